@@ -1,0 +1,25 @@
+#pragma once
+
+#include "TDeviceContext.h"
+#include "TRect.h"
+
+#include <cstdint>
+
+constexpr std::uint32_t DT_WORDBREAK = 0x0010;
+constexpr std::uint32_t DT_NOPREFIX = 0x0800;
+constexpr std::uint32_t DT_CALCRECT = 0x0400;
+
+constexpr int TRANSPARENT = 1;
+constexpr int OPAQUE = 2;
+
+// Draws or measures 8-bit text with the font selected in `dc` (see "Text" in the design notes):
+// lines end at CR LF, CR and LF; DT_WORDBREAK wraps at the rectangle's width on tokens made of a
+// word and its trailing blanks, never breaking a word; "&" is the mnemonic prefix unless
+// DT_NOPREFIX is given. `length` -1 means the text ends at its zero byte. With DT_CALCRECT it
+// draws nothing and moves rect's right edge to the end of the widest line and its bottom edge to
+// the bottom of the last line (0 x 0 for the empty text). Returns the height of the text.
+int DrawTextA(HDC dc, const char* text, int length, TRect* rect, std::uint32_t format);
+
+// Sets how text drawing treats the space behind characters (TRANSPARENT or OPAQUE); returns the
+// previous mode, 0 on failure.
+int SetBkMode(HDC dc, int mode);

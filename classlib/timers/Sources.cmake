@@ -1,0 +1,2 @@
+list(APPEND CLASSLIB_SOURCES timers/TTimer.cpp)
+list(APPEND CLASSLIB_HEADERS timers/TTimer.h)

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "graphics/TDeviceContext.h"
+#include "graphics/TRect.h"
+
+#include <cstdint>
+#include <string>
+
+class QWidget;
+
+// The window services the hint component relies on, over Qt top-level widgets: a registry of
+// window classes, layered top-level windows identified by handles, regions and the one-step
+// layered update. Handles are small non-zero numbers; 0 means none or failure.
+using HWND = std::uint32_t;
+using ATOM = std::uint16_t;
+using LRESULT = std::intptr_t;
+using WPARAM = std::uintptr_t;
+using LPARAM = std::intptr_t;
+using WNDPROC = LRESULT (*)(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam);
+class TRegion;
+using HRGN = TRegion*;
+
+constexpr std::uint32_t CS_VREDRAW = 0x0001;
+constexpr std::uint32_t CS_HREDRAW = 0x0002;
+constexpr std::uint32_t CS_DROPSHADOW = 0x00020000;
+
+constexpr std::uint32_t WS_EX_TOPMOST = 0x00000008;
+constexpr std::uint32_t WS_EX_TRANSPARENT = 0x00000020;
+constexpr std::uint32_t WS_EX_TOOLWINDOW = 0x00000080;
+constexpr std::uint32_t WS_EX_LAYERED = 0x00080000;
+constexpr std::uint32_t WS_POPUP = 0x80000000;
+constexpr std::uint32_t WS_CLIPSIBLINGS = 0x04000000;
+
+constexpr int SW_SHOWNOACTIVATE = 4;
+
+constexpr std::uint32_t SWP_NOSIZE = 0x0001;
+constexpr std::uint32_t SWP_NOMOVE = 0x0002;
+constexpr std::uint32_t SWP_NOZORDER = 0x0004;
+constexpr std::uint32_t SWP_NOREDRAW = 0x0008;
+constexpr std::uint32_t SWP_NOACTIVATE = 0x0010;
+
+constexpr std::uint8_t AC_SRC_OVER = 0;
+constexpr std::uint32_t ULW_ALPHA = 0x00000002;
+
+struct WNDCLASSEXA {
+    std::uint32_t cbSize = 48;
+    std::uint32_t style = 0;
+    WNDPROC lpfnWndProc = nullptr;
+    int cbClsExtra = 0;
+    int cbWndExtra = 0;
+    std::uintptr_t hInstance = 0;
+    std::uintptr_t hIcon = 0;
+    std::uintptr_t hCursor = 0;
+    std::uintptr_t hbrBackground = 0;
+    const char* lpszMenuName = "";
+    const char* lpszClassName = nullptr;
+    std::uintptr_t hIconSm = 0;
+};
+
+struct BLENDFUNCTION {
+    std::uint8_t BlendOp = AC_SRC_OVER;
+    std::uint8_t BlendFlags = 0;
+    std::uint8_t SourceConstantAlpha = 255;
+    std::uint8_t AlphaFormat = 0;
+};
+
+// Registers a window class; 0 (and nothing changed) where the name exists or is missing.
+ATOM RegisterClassExA(const WNDCLASSEXA* windowClass);
+// Removes a class; false where it does not exist.
+bool UnregisterClassA(const char* className);
+
+// Creates a hidden top-level window of a registered class: with WS_EX_LAYERED | WS_EX_TOPMOST |
+// WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW a top-most, click-through popup that is never activated,
+// has no taskbar button and shows only what UpdateLayeredWindow gives it. 0 where the class is
+// not registered or the window cannot be made.
+HWND CreateWindowExA(std::uint32_t exStyle, const char* className, const char* windowName,
+                     std::uint32_t style, int x, int y, int width, int height, HWND parent,
+                     std::uintptr_t menu, std::uintptr_t instance, void* param);
+
+// SW_SHOWNOACTIVATE shows the window without activating it; false for an unknown window.
+bool ShowWindow(HWND window, int command);
+
+// Moves and resizes the window to (*destination, *size) and replaces its picture with that area
+// of `source` from *sourcePoint, blended with blend->SourceConstantAlpha, in one step.
+bool UpdateLayeredWindow(HWND window, HDC destinationDC, const TPoint* destination,
+                         const TSize* size, HDC source, const TPoint* sourcePoint,
+                         std::uint32_t colorKey, const BLENDFUNCTION* blend, std::uint32_t flags);
+
+// A rounded-rectangle region from (left, top) to (right, bottom), corners cut by an ellipse of
+// the given size. The caller owns it until SetWindowRgn takes it.
+HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth,
+                        int ellipseHeight);
+// Releases a region that no window has taken.
+bool DeleteObject(HRGN region);
+// Makes `region` the window's shape (mask); the window owns it from then on.
+int SetWindowRgn(HWND window, HRGN region, bool redraw);
+
+// Moves, resizes or re-stacks the window as the SWP_ flags allow.
+bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, std::uint32_t flags);
+
+// Destroys the window; false for an unknown window.
+bool DestroyWindow(HWND window);
+
+// The default window procedure: does nothing and returns 0.
+LRESULT DefWindowProcA(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam);
+
+// For tests and inspection: the widget behind a handle (nullptr if none), and the number of
+// windows that exist.
+QWidget* WindowWidget(HWND window);
+int WindowCount();
