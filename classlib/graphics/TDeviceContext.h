@@ -1,6 +1,14 @@
 #pragma once
 
+#include "Colors.h"
+
+#include <QFont>
+#include <QPainter>
+
+#include <memory>
+
 class QImage;
+class TextCache;
 
 // A device context of our own: the drawing state of a canvas as the text and gradient operations
 // see it. It draws into the image of the bitmap it belongs to, with the selected font, the text
@@ -11,3 +19,55 @@ using HDC = TDeviceContext*;
 
 // The image a device context draws into (nullptr where it has none, e.g. an empty bitmap).
 const QImage* DeviceImage(HDC dc);
+
+class TDeviceContext {
+public:
+    // A context drawing into `image` (which may be nullptr or null, e.g. an empty bitmap: then it
+    // only measures). The image must outlive the context.
+    explicit TDeviceContext(QImage* image = nullptr);
+    ~TDeviceContext();
+    TDeviceContext(const TDeviceContext&) = delete;
+    TDeviceContext& operator=(const TDeviceContext&) = delete;
+
+    // The image drawn into, or nullptr where there is none or it has no pixels.
+    const QImage* Image() const;
+
+    // The image for direct pixel writes through bits() or scanLine(), or nullptr where there is
+    // none. Mixing such writes with the painter is safe: the raster painter draws straight into
+    // the pixels, and Qt deep-copies an image while a painter is active on it, so its pixels are
+    // never shared with another QImage under the painter.
+    QImage* WritableImage();
+
+    // A painter active on the image, kept across calls so that repainting allocates nothing;
+    // nullptr where there is no image. Callers restore any clipping they set.
+    QPainter* Painter();
+
+    // Ends the painter. The owner of the image calls this before it resizes or drops the image.
+    void ReleasePainter();
+
+    // The font text is measured and drawn with.
+    const QFont& Font() const { return FFont; }
+    void SelectFont(const QFont& font) { FFont = font; }
+
+    // Text colour and background colour as RGB values (0x00BBGGRR, no system colours).
+    TColor TextColor() const { return FTextColor; }
+    void SetTextColor(TColor color) { FTextColor = color; }
+    TColor BkColor() const { return FBkColor; }
+    void SetBkColor(TColor color) { FBkColor = color; }
+
+    // TRANSPARENT (1) or OPAQUE (2): whether text drawing fills the space behind its characters.
+    int BkMode() const { return FBkMode; }
+    void SetBkMode(int mode) { FBkMode = mode; }
+
+    // The laid-out texts recently measured or drawn here, so that the next paint reuses them.
+    TextCache& Texts() { return *FTexts; }
+
+private:
+    QImage* FImage;
+    QPainter FPainter;
+    QFont FFont;
+    TColor FTextColor = clBlack;
+    TColor FBkColor = clWhite;
+    int FBkMode;
+    std::unique_ptr<TextCache> FTexts;
+};

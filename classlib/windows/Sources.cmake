@@ -1,1 +1,6 @@
 # Sources of classlib/windows
+list(APPEND CLASSLIB_SOURCES
+  windows/WindowApi.cpp windows/TWindowSystem.cpp windows/THintWindow.cpp windows/TRegion.cpp)
+list(APPEND CLASSLIB_HEADERS
+  windows/WindowApi.h windows/TWindowSystem.h windows/TWindowClass.h windows/THintWindow.h
+  windows/TRegion.h)

@@ -31,7 +31,15 @@ constexpr std::uint32_t WS_EX_LAYERED = 0x00080000;
 constexpr std::uint32_t WS_POPUP = 0x80000000;
 constexpr std::uint32_t WS_CLIPSIBLINGS = 0x04000000;
 
+constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNOACTIVATE = 4;
+constexpr int SW_SHOW = 5;
+constexpr int SW_SHOWNA = 8;
+
+constexpr HWND HWND_TOP = 0;
+
+constexpr std::uint32_t WM_CREATE = 0x0001;
+constexpr std::uint32_t WM_DESTROY = 0x0002;
 
 constexpr std::uint32_t SWP_NOSIZE = 0x0001;
 constexpr std::uint32_t SWP_NOMOVE = 0x0002;
@@ -41,6 +49,7 @@ constexpr std::uint32_t SWP_NOACTIVATE = 0x0010;
 
 constexpr std::uint8_t AC_SRC_OVER = 0;
 constexpr std::uint32_t ULW_ALPHA = 0x00000002;
+constexpr std::uint32_t ULW_OPAQUE = 0x00000004;
 
 struct WNDCLASSEXA {
     std::uint32_t cbSize = 48;
@@ -64,24 +73,34 @@ struct BLENDFUNCTION {
     std::uint8_t AlphaFormat = 0;
 };
 
+// The window services keep their classes and windows in Application->WindowSystem(): without an
+// application object every call fails. Class names compare without regard to ASCII case.
+
 // Registers a window class; 0 (and nothing changed) where the name exists or is missing.
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass);
-// Removes a class; false where it does not exist.
+// Removes a class; false where it does not exist or windows of it still exist.
 bool UnregisterClassA(const char* className);
 
 // Creates a hidden top-level window of a registered class: with WS_EX_LAYERED | WS_EX_TOPMOST |
 // WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW a top-most, click-through popup that is never activated,
 // has no taskbar button and shows only what UpdateLayeredWindow gives it. 0 where the class is
-// not registered or the window cannot be made.
+// not registered or the window cannot be made (no QApplication, or the class's window procedure
+// answers WM_CREATE with -1). The window procedure receives WM_CREATE and, from DestroyWindow,
+// WM_DESTROY; nothing else, as the window is never painted in answer to a message.
 HWND CreateWindowExA(std::uint32_t exStyle, const char* className, const char* windowName,
                      std::uint32_t style, int x, int y, int width, int height, HWND parent,
                      std::uintptr_t menu, std::uintptr_t instance, void* param);
 
-// SW_SHOWNOACTIVATE shows the window without activating it; false for an unknown window.
+// SW_SHOWNOACTIVATE (like SW_SHOW and SW_SHOWNA) shows the window without activating it; a window
+// that has had no UpdateLayeredWindow yet appears with its first picture. SW_HIDE hides it. False
+// for an unknown window.
 bool ShowWindow(HWND window, int command);
 
 // Moves and resizes the window to (*destination, *size) and replaces its picture with that area
-// of `source` from *sourcePoint, blended with blend->SourceConstantAlpha, in one step.
+// of `source` from *sourcePoint, blended with blend->SourceConstantAlpha, in one step. A null
+// destination, size or source keeps the position, size or picture; without ULW_ALPHA the window
+// is opaque. The source's own alpha channel is not used. False for an unknown window or a source
+// without an image.
 bool UpdateLayeredWindow(HWND window, HDC destinationDC, const TPoint* destination,
                          const TSize* size, HDC source, const TPoint* sourcePoint,
                          std::uint32_t colorKey, const BLENDFUNCTION* blend, std::uint32_t flags);
@@ -95,7 +114,8 @@ bool DeleteObject(HRGN region);
 // Makes `region` the window's shape (mask); the window owns it from then on.
 int SetWindowRgn(HWND window, HRGN region, bool redraw);
 
-// Moves, resizes or re-stacks the window as the SWP_ flags allow.
+// Moves, resizes or re-stacks the window as the SWP_ flags allow; without SWP_NOZORDER,
+// HWND_TOP raises it (other insert-after windows leave the stacking alone).
 bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, std::uint32_t flags);
 
 // Destroys the window; false for an unknown window.
@@ -108,3 +128,5 @@ LRESULT DefWindowProcA(HWND window, std::uint32_t message, WPARAM wParam, LPARAM
 // windows that exist.
 QWidget* WindowWidget(HWND window);
 int WindowCount();
+// The region a window took over through SetWindowRgn; nullptr for none.
+const TRegion* WindowRegion(HWND window);

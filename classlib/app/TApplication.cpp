@@ -1,0 +1,261 @@
+#include "TApplication.h"
+
+#include "app/EAbort.h"
+#include "app/THintTracker.h"
+#include "app/TMainFormWatcher.h"
+#include "app/TMouse.h"
+#include "app/TScreen.h"
+#include "strings/Exceptions.h"
+#include "strings/TCodePage.h"
+#include "windows/TWindowSystem.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QToolTip>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+
+TApplication* Application = nullptr;
+
+namespace {
+
+void reportToStderr(const std::string& title, const std::string& message) {
+    std::cerr << TCodePage::ToUnicode(title).toLocal8Bit().constData() << ": "
+              << TCodePage::ToUnicode(message).toLocal8Bit().constData() << std::endl;
+}
+
+// The program's file name, for a QApplication made without the program's arguments.
+std::string programPath() {
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string("lumatip") : path.string();
+}
+
+} // namespace
+
+TApplication::TApplication(TComponent* owner)
+    : TComponent(owner), FMouse(std::make_unique<TMouse>()), FScreen(std::make_unique<TScreen>()),
+      FWindowSystem(std::make_unique<TWindowSystem>()) {
+    if (Application == nullptr)
+        Application = this;
+}
+
+TApplication::~TApplication() {
+    // Forms and their components go while the application and its windows still work for them.
+    DestroyOwnedComponents();
+    FMainForm = nullptr;
+    FMainFormWatcher.reset();
+    FHintTracker.reset();
+    FWindowSystem.reset();
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::Initialize(int& argc, char** argv) {
+    AttachOrCreate(&argc, argv);
+}
+
+void TApplication::Initialize() {
+    AttachOrCreate(nullptr, nullptr);
+}
+
+void TApplication::AttachOrCreate(int* argc, char** argv) {
+    if (FInitialized)
+        return;
+    QCoreApplication* existing = QCoreApplication::instance();
+    if (existing != nullptr && qobject_cast<QApplication*>(existing) == nullptr)
+        throw EOSError("The application object needs a QApplication");
+    if (existing == nullptr) {
+        if (argc == nullptr) {
+            FOwnArguments = {programPath()};
+            FOwnArgv = {FOwnArguments.front().data(), nullptr};
+            argc = &FOwnArgc;
+            argv = FOwnArgv.data();
+        }
+        FQApplication = std::make_unique<QApplication>(*argc, argv);
+        // The main form, not the last window, decides when the program ends.
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+    FHintTracker = std::make_unique<THintTracker>(*this);
+    FInitialized = true;
+}
+
+void TApplication::Run() {
+    if (!FInitialized)
+        Initialize();
+    if (FTerminated)
+        return;
+    if (FShowMainForm)
+        FShowMainForm();
+    if (!FTerminated)
+        QApplication::exec();
+}
+
+void TApplication::Terminate() {
+    FTerminated = true;
+    if (QCoreApplication::instance() != nullptr)
+        QCoreApplication::quit();
+}
+
+void TApplication::ProcessMessages() {
+    if (QCoreApplication::instance() != nullptr)
+        QCoreApplication::processEvents();
+}
+
+void TApplication::AdoptMainForm(TForm* form, std::function<void()> show,
+                                 std::function<QWidget*()> widget) {
+    FMainForm = form;
+    FShowMainForm = std::move(show);
+    FMainFormWidget = std::move(widget);
+    QWidget* window = FMainFormWidget ? FMainFormWidget() : nullptr;
+    if (window != nullptr)
+        FMainFormWatcher = std::make_unique<TMainFormWatcher>(window, [this] { Terminate(); });
+}
+
+// Each owned component leaves this application's list when it is destroyed, so taking the last
+// one over and destroying it shortens the list by one.
+void TApplication::DestroyOwnedComponents() {
+    while (ComponentCount() > 0) {
+        std::unique_ptr<TComponent> last(Components(ComponentCount() - 1));
+        last.reset();
+    }
+}
+
+std::string TApplication::Title() const {
+    if (FTitleSet)
+        return FTitle;
+    if (QCoreApplication::instance() != nullptr)
+        return TCodePage::FromUnicode(QCoreApplication::applicationName());
+    return {};
+}
+
+void TApplication::SetTitle(std::string value) {
+    FTitle = std::move(value);
+    FTitleSet = true;
+}
+
+void TApplication::HandleException(std::exception_ptr error) noexcept {
+    if (!error)
+        return;
+    try {
+        try {
+            std::rethrow_exception(error);
+        } catch (const EAbort&) {
+            return;
+        } catch (const Exception& e) {
+            ReportException(e);
+        } catch (...) {
+            ReportException(Exception(""));
+        }
+    } catch (const std::exception& e) {
+        reportToStderr(Title(), std::string("exception in the exception handler: ") + e.what());
+    } catch (...) {
+        reportToStderr(Title(), "unknown exception in the exception handler");
+    }
+}
+
+void TApplication::ReportException(const Exception& e) {
+    if (FOnException) {
+        const TExceptionEvent handler = FOnException;
+        handler(this, e);
+    } else {
+        ShowException(e);
+    }
+}
+
+void TApplication::ShowException(const Exception& e) {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+        reportToStderr(Title(), e.Message());
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, TCodePage::ToUnicode(Title()),
+                    TCodePage::ToUnicode(e.Message()), QMessageBox::Ok);
+    box.exec();
+}
+
+void TApplication::SetHint(const std::string& value) {
+    if (value == FHint)
+        return;
+    FHint = value;
+    if (FOnHint) {
+        const TNotifyEvent handler = FOnHint;
+        CallGuarded([&] { handler(this); });
+    }
+}
+
+void TApplication::SetHintPause(int value) {
+    FHintPause = std::max(0, value);
+}
+
+void TApplication::SetShowHint(bool value) {
+    FShowHint = value;
+    if (!FShowHint)
+        CancelHint();
+}
+
+void TApplication::SetOnHint(TNotifyEvent handler, const void* boundTo) {
+    FOnHint = std::move(handler);
+    FOnHintBoundTo = FOnHint ? boundTo : nullptr;
+}
+
+void TApplication::SetOnShowHint(TShowHintEvent handler, const void* boundTo) {
+    FOnShowHint = std::move(handler);
+    FOnShowHintBoundTo = FOnShowHint ? boundTo : nullptr;
+}
+
+void TApplication::CheckHint() {
+    if (FHintTracker)
+        FHintTracker->Poll();
+}
+
+void TApplication::CancelHint() {
+    if (FHintTracker)
+        FHintTracker->Cancel(true);
+}
+
+bool TApplication::ActivateHint(THintInfo& info) {
+    if (!FShowHint)
+        return false;
+    bool canShow = true;
+    const QPointer<QWidget> control = info.HintControl;
+    if (FOnShowHint) {
+        const TShowHintEvent handler = FOnShowHint;
+        bool completed = false;
+        CallGuarded([&] {
+            handler(info.HintStr, canShow, info);
+            completed = true;
+        });
+        canShow = canShow && completed;
+    }
+    // The handler may have destroyed the control it was told about.
+    if (info.HintControl == control.data() && !control)
+        return false;
+    if (!canShow || info.HintStr.empty() || info.HintControl == nullptr)
+        return false;
+    const TRect& area = info.CursorRect;
+    QToolTip::showText(QPoint(info.HintPos.X, info.HintPos.Y), TCodePage::ToUnicode(info.HintStr),
+                       info.HintControl, QRect(area.Left, area.Top, area.Width(), area.Height()),
+                       info.HideTimeout);
+    return true;
+}
+
+void CallGuarded(const std::function<void()>& handler) noexcept {
+    try {
+        handler();
+    } catch (...) {
+        if (Application != nullptr) {
+            Application->HandleException(std::current_exception());
+            return;
+        }
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            reportToStderr("", e.what());
+        } catch (...) {
+            reportToStderr("", "unknown exception");
+        }
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "graphics/Colors.h"
+#include "graphics/TRect.h"
+
+#include <string>
+
+class QWidget;
+
+// What the application knows about a hint that is due, handed to its show-hint event. A handler
+// may change any field; the standard hint then uses the changed values.
+struct THintInfo {
+    // The control whose hint is due (the control under the mouse, or its nearest parent that
+    // shows hints).
+    QWidget* HintControl = nullptr;
+    // Screen position of the mouse when the hint became due; the standard hint is placed next to
+    // it.
+    TPoint HintPos;
+    // Widest a hint may be: the screen's width.
+    int HintMaxWidth = 0;
+    // Background colour of the standard hint.
+    TColor HintColor = clInfoBk;
+    // The area, in HintControl's coordinates, within which the mouse may move without the hint
+    // becoming due again: the whole control.
+    TRect CursorRect;
+    // The mouse in HintControl's coordinates.
+    TPoint CursorPos;
+    // Milliseconds before the hint is considered again while the mouse stays (0: never).
+    int ReshowTimeout = 0;
+    // Milliseconds the standard hint stays on screen.
+    int HideTimeout = 0;
+    // The short part of the control's hint, in the ANSI code page.
+    std::string HintStr;
+};

@@ -1,0 +1,15 @@
+#include "TPersistent.h"
+
+#include "strings/Exceptions.h"
+
+TPersistent::~TPersistent() = default;
+
+void TPersistent::Assign(const TPersistent& source)
+{
+    throw EConvertError("Cannot assign a " + source.ClassName() + " to a " + ClassName());
+}
+
+TPublishedProperties TPersistent::Published()
+{
+    return {};
+}

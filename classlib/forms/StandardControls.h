@@ -1,0 +1,6 @@
+#pragma once
+
+// Makes the class library's controls (TLabel, TButton, TEdit, TCheckBox, TRadioButton,
+// TTrackBar) creatable by name for the form loader. Runs once; later calls do nothing, so a class
+// that a program registered again under one of these names keeps its own factory.
+void RegisterStandardControls();

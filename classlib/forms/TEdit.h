@@ -1,0 +1,24 @@
+#pragma once
+
+#include "TControl.h"
+
+#include <string>
+
+class QLineEdit;
+
+// A single-line edit box.
+class TEdit : public TControl {
+public:
+    explicit TEdit(TComponent* owner);
+    ~TEdit() override;
+
+    // The text as it stands in the box, bytes in the ANSI code page.
+    std::string Text() const;
+    void SetText(const std::string& value);
+
+    TPublishedProperties Published() override;
+    std::string ClassName() const override { return "TEdit"; }
+
+private:
+    QLineEdit* Edit() const;
+};

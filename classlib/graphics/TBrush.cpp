@@ -1,0 +1,7 @@
+#include "TBrush.h"
+
+void TBrush::SetColor(TColor color)
+{
+    FColor = color;
+    ++FChangeCount;
+}

@@ -1,0 +1,47 @@
+#include "TDeviceContext.h"
+
+#include "TextCache.h"
+#include "TextDraw.h"
+
+#include <QImage>
+
+const QImage* DeviceImage(HDC dc)
+{
+    return dc != nullptr ? dc->Image() : nullptr;
+}
+
+TDeviceContext::TDeviceContext(QImage* image)
+    : FImage(image), FBkMode(OPAQUE), FTexts(std::make_unique<TextCache>())
+{
+}
+
+TDeviceContext::~TDeviceContext()
+{
+    ReleasePainter();
+}
+
+const QImage* TDeviceContext::Image() const
+{
+    return FImage != nullptr && !FImage->isNull() ? FImage : nullptr;
+}
+
+QImage* TDeviceContext::WritableImage()
+{
+    return FImage != nullptr && !FImage->isNull() ? FImage : nullptr;
+}
+
+QPainter* TDeviceContext::Painter()
+{
+    QImage* image = WritableImage();
+    if (image == nullptr)
+        return nullptr;
+    if (!FPainter.isActive())
+        FPainter.begin(image);
+    return &FPainter;
+}
+
+void TDeviceContext::ReleasePainter()
+{
+    if (FPainter.isActive())
+        FPainter.end();
+}

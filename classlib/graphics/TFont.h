@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Colors.h"
+#include "TFontStyles.h"
+#include "components/TPersistent.h"
+
+#include <QFont>
+
+#include <optional>
+#include <string>
+
+// Character sets a font can ask for. The font stores the value; glyph choice does not depend on
+// it, since text reaches Qt as Unicode.
+constexpr int ANSI_CHARSET = 0;
+constexpr int DEFAULT_CHARSET = 1;
+constexpr int SYMBOL_CHARSET = 2;
+constexpr int GREEK_CHARSET = 161;
+constexpr int TURKISH_CHARSET = 162;
+constexpr int BALTIC_CHARSET = 186;
+constexpr int RUSSIAN_CHARSET = 204;
+constexpr int EASTEUROPE_CHARSET = 238;
+constexpr int OEM_CHARSET = 255;
+
+// A font as the class library describes it: face name, height, styles, colour and character set.
+// Copying a font (Assign) copies every attribute. The Qt font for drawing is made on demand and
+// kept until an attribute changes.
+class TFont : public TPersistent {
+public:
+    TFont();
+    ~TFont() override;
+
+    // The face name ("MS Sans Serif"); Windows user-interface faces are drawn with Noto Sans.
+    const std::string& Name() const { return FName; }
+    void SetName(const std::string& name);
+
+    // Negative: the character height in pixels (the em size). Positive: the cell height, ascent
+    // plus descent, in pixels. 0: the default size.
+    int Height() const { return FHeight; }
+    void SetHeight(int height);
+
+    TFontStyles Style() const { return FStyle; }
+    void SetStyle(TFontStyles style);
+
+    // The text colour; a system colour is resolved where the text is drawn.
+    TColor Color() const { return FColor; }
+    void SetColor(TColor color) { FColor = color; }
+
+    // Stored only (0..255).
+    int Charset() const { return FCharset; }
+    void SetCharset(int charset);
+
+    // Copies every attribute of another TFont; any other source raises EConvertError.
+    void Assign(const TPersistent& source) override;
+
+    // Charset, Color, Height, Name and Style, as form files store them.
+    TPublishedProperties Published() override;
+    std::string ClassName() const override { return "TFont"; }
+
+    // The Qt font for name, height and styles, made once per change of them. Kerning is off, as
+    // in the platform's text operations, so that a text measures as the sum of its pieces.
+    const QFont& ToQFont() const;
+
+private:
+    QFont MakeQFont() const;
+
+    std::string FName = "MS Sans Serif";
+    int FHeight = -11;
+    TFontStyles FStyle;
+    TColor FColor = clWindowText;
+    int FCharset = DEFAULT_CHARSET;
+    mutable std::optional<QFont> FQFont;
+};

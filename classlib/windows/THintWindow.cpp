@@ -1,0 +1,97 @@
+#include "THintWindow.h"
+
+#include "windows/TWindowClass.h"
+
+#include <QGuiApplication>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <xcb/xcb.h>
+
+namespace {
+
+Qt::WindowFlags hintWindowFlags(bool dropShadow) {
+    Qt::WindowFlags flags = Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                            Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
+    if (!dropShadow)
+        flags |= Qt::NoDropShadowWindowHint;
+    return flags;
+}
+
+} // namespace
+
+THintWindow::THintWindow(HWND handle, const TWindowClass& windowClass, const QString& title)
+    : QWidget(nullptr, hintWindowFlags(windowClass.DropShadow())), FHandle(handle),
+      FWindowProc(windowClass.WindowProc), FClassName(windowClass.Name) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    // Every pixel comes from the picture, so Qt need not clear the window first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setWindowTitle(title);
+    SetX11WindowClass();
+}
+
+THintWindow::~THintWindow() = default;
+
+// The window manager and tests tell hint windows by WM_CLASS; it must be in place before the
+// window is mapped, so the native window is made here.
+void THintWindow::SetX11WindowClass() {
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr)
+        return;
+    const auto window = static_cast<xcb_window_t>(winId());
+    QByteArray value = QCoreApplication::applicationName().toLocal8Bit();
+    value.append('\0');
+    value.append(FClassName.c_str());
+    value.append('\0');
+    xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS,
+                        XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(value.size()),
+                        value.constData());
+    xcb_flush(x11->connection());
+}
+
+void THintWindow::ShowNoActivate() {
+    if (FHasPicture)
+        show();
+    else
+        FShowPending = true;
+}
+
+void THintWindow::HideWindow() {
+    FShowPending = false;
+    hide();
+}
+
+void THintWindow::UpdateLayered(QImage picture, const QRect& geometry, qreal opacity) {
+    FPicture = std::move(picture);
+    FHasPicture = true;
+    setWindowOpacity(opacity);
+    setGeometry(geometry);
+    if (FShowPending) {
+        FShowPending = false;
+        show();
+    } else if (isVisible()) {
+        repaint();
+    }
+}
+
+void THintWindow::MoveResize(const QRect& geometry, bool redraw) {
+    setGeometry(geometry);
+    if (redraw && isVisible())
+        repaint();
+}
+
+void THintWindow::SetRegion(std::unique_ptr<TRegion> region) {
+    FRegion = std::move(region);
+    if (FRegion)
+        setMask(FRegion->Area());
+    else
+        clearMask();
+}
+
+void THintWindow::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    // What the picture does not cover stays black, as an unpainted layered window would.
+    painter.fillRect(event->rect(), Qt::black);
+    painter.drawImage(0, 0, FPicture);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "windows/TRegion.h"
+#include "windows/WindowApi.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+
+struct TWindowClass;
+
+// A layered hint window: a top-level widget that is top-most, click-through, never activated and
+// has no taskbar button. It shows only the picture its layered updates give it, with one constant
+// opacity, and appears no earlier than with its first picture, so no empty frame ever flashes.
+class THintWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // A hidden window of `windowClass` with `title`. On X11 the class part of its WM_CLASS is the
+    // window class's name.
+    THintWindow(HWND handle, const TWindowClass& windowClass, const QString& title);
+    ~THintWindow() override;
+
+    HWND Handle() const { return FHandle; }
+    WNDPROC WindowProc() const { return FWindowProc; }
+    const std::string& WindowClassName() const { return FClassName; }
+
+    // Shows the window without activating it, at once if it has a picture, else with its first.
+    void ShowNoActivate();
+    void HideWindow();
+    // True while a show waits for the first picture.
+    bool ShowPending() const { return FShowPending; }
+
+    // One layered update: the new picture, place and size, and opacity, then a single repaint.
+    void UpdateLayered(QImage picture, const QRect& geometry, qreal opacity);
+    // Moves or resizes the window and keeps its picture.
+    void MoveResize(const QRect& geometry, bool redraw);
+
+    // The window's shape, taken over from the caller; nullptr removes it.
+    void SetRegion(std::unique_ptr<TRegion> region);
+    const TRegion* Region() const { return FRegion.get(); }
+
+    const QImage& Picture() const { return FPicture; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void SetX11WindowClass();
+
+    HWND FHandle;
+    WNDPROC FWindowProc;
+    std::string FClassName;
+    QImage FPicture;
+    bool FHasPicture = false;
+    bool FShowPending = false;
+    std::unique_ptr<TRegion> FRegion;
+};

@@ -1,0 +1,97 @@
+#include "TWindowSystem.h"
+
+#include "app/TApplication.h"
+#include "windows/THintWindow.h"
+
+#include <algorithm>
+
+namespace {
+
+// Class atoms live in the range the window system gives registered classes.
+constexpr ATOM kFirstClassAtom = 0xC000;
+constexpr LRESULT kCreateRefused = -1;
+
+std::string classKey(const std::string& name) {
+    std::string key = name;
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
+    return key;
+}
+
+LRESULT sendToWindowProc(const THintWindow& window, std::uint32_t message) {
+    LRESULT result = 0;
+    if (window.WindowProc() != nullptr)
+        CallGuarded([&] { result = window.WindowProc()(window.Handle(), message, 0, 0); });
+    return result;
+}
+
+} // namespace
+
+TWindowSystem::TWindowSystem() : FNextAtom(kFirstClassAtom) {}
+
+TWindowSystem::~TWindowSystem() = default;
+
+ATOM TWindowSystem::AddClass(const std::string& name, std::uint32_t style, WNDPROC windowProc) {
+    if (name.empty() || FClasses.count(classKey(name)) != 0)
+        return 0;
+    const ATOM atom = FNextAtom++;
+    FClasses.emplace(classKey(name), TWindowClass{name, style, windowProc, atom});
+    return atom;
+}
+
+bool TWindowSystem::RemoveClass(const std::string& name) {
+    const auto found = FClasses.find(classKey(name));
+    if (found == FClasses.end())
+        return false;
+    const bool inUse = std::any_of(FWindows.begin(), FWindows.end(), [&](const auto& entry) {
+        return classKey(entry.second->WindowClassName()) == found->first;
+    });
+    if (inUse)
+        return false;
+    FClasses.erase(found);
+    return true;
+}
+
+const TWindowClass* TWindowSystem::FindClass(const std::string& name) const {
+    const auto found = FClasses.find(classKey(name));
+    return found == FClasses.end() ? nullptr : &found->second;
+}
+
+HWND TWindowSystem::NewWindow(const std::string& className, const QString& title,
+                              const QRect& geometry) {
+    const TWindowClass* windowClass = FindClass(className);
+    if (windowClass == nullptr)
+        return 0;
+    const HWND handle = NextHandle();
+    auto window = std::make_unique<THintWindow>(handle, *windowClass, title);
+    window->setGeometry(geometry);
+    if (sendToWindowProc(*window, WM_CREATE) == kCreateRefused)
+        return 0;
+    FWindows.emplace(handle, std::move(window));
+    return handle;
+}
+
+bool TWindowSystem::RemoveWindow(HWND handle) {
+    const auto found = FWindows.find(handle);
+    if (found == FWindows.end())
+        return false;
+    std::unique_ptr<THintWindow> window = std::move(found->second);
+    FWindows.erase(found);
+    window->HideWindow();
+    sendToWindowProc(*window, WM_DESTROY);
+    return true;
+}
+
+THintWindow* TWindowSystem::Window(HWND handle) const {
+    const auto found = FWindows.find(handle);
+    return found == FWindows.end() ? nullptr : found->second.get();
+}
+
+// Counting on from the last handle keeps a stale handle from naming a newer window for long.
+HWND TWindowSystem::NextHandle() {
+    do
+        ++FLastHandle;
+    while (FLastHandle == 0 || FWindows.count(FLastHandle) != 0);
+    return FLastHandle;
+}

@@ -1,0 +1,165 @@
+#include "WindowApi.h"
+
+#include "app/TApplication.h"
+#include "strings/TCodePage.h"
+#include "windows/THintWindow.h"
+#include "windows/TRegion.h"
+#include "windows/TWindowSystem.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <algorithm>
+
+namespace {
+
+constexpr qreal kOpaque = 1.0;
+constexpr qreal kAlphaScale = 255.0;
+
+TWindowSystem* windowSystem() {
+    return Application != nullptr ? &Application->WindowSystem() : nullptr;
+}
+
+THintWindow* findWindow(HWND window) {
+    TWindowSystem* system = windowSystem();
+    return system != nullptr ? system->Window(window) : nullptr;
+}
+
+// The area of the source image as the window's picture; the source's alpha channel is ignored
+// (32-bit pixels keep their colour bytes as they are).
+QImage pictureFrom(const QImage& source, const QPoint& origin, const QSize& size) {
+    QImage picture = source.copy(QRect(origin, size));
+    if (picture.depth() == 32)
+        picture.reinterpretAsFormat(QImage::Format_RGB32);
+    else
+        picture = picture.convertToFormat(QImage::Format_RGB32);
+    return picture;
+}
+
+} // namespace
+
+ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
+    TWindowSystem* system = windowSystem();
+    if (system == nullptr || windowClass == nullptr || windowClass->lpszClassName == nullptr)
+        return 0;
+    return system->AddClass(windowClass->lpszClassName, windowClass->style,
+                            windowClass->lpfnWndProc);
+}
+
+bool UnregisterClassA(const char* className) {
+    TWindowSystem* system = windowSystem();
+    return system != nullptr && className != nullptr && system->RemoveClass(className);
+}
+
+HWND CreateWindowExA(std::uint32_t /*exStyle*/, const char* className, const char* windowName,
+                     std::uint32_t /*style*/, int x, int y, int width, int height, HWND /*parent*/,
+                     std::uintptr_t /*menu*/, std::uintptr_t /*instance*/, void* /*param*/) {
+    TWindowSystem* system = windowSystem();
+    if (system == nullptr || className == nullptr ||
+        qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+        return 0;
+    const QString title = windowName != nullptr ? TCodePage::ToUnicode(windowName) : QString();
+    return system->NewWindow(className, title,
+                             QRect(x, y, std::max(0, width), std::max(0, height)));
+}
+
+bool ShowWindow(HWND window, int command) {
+    THintWindow* hintWindow = findWindow(window);
+    if (hintWindow == nullptr)
+        return false;
+    if (command == SW_HIDE)
+        hintWindow->HideWindow();
+    else
+        hintWindow->ShowNoActivate();
+    return true;
+}
+
+bool UpdateLayeredWindow(HWND window, HDC /*destinationDC*/, const TPoint* destination,
+                         const TSize* size, HDC source, const TPoint* sourcePoint,
+                         std::uint32_t /*colorKey*/, const BLENDFUNCTION* blend,
+                         std::uint32_t flags) {
+    THintWindow* hintWindow = findWindow(window);
+    if (hintWindow == nullptr)
+        return false;
+    QRect geometry = hintWindow->geometry();
+    if (destination != nullptr)
+        geometry.moveTo(destination->X, destination->Y);
+    if (size != nullptr)
+        geometry.setSize(QSize(std::max(0, size->cx), std::max(0, size->cy)));
+
+    QImage picture = hintWindow->Picture();
+    if (source != nullptr) {
+        const QImage* image = DeviceImage(source);
+        if (image == nullptr)
+            return false;
+        const QPoint origin =
+            sourcePoint != nullptr ? QPoint(sourcePoint->X, sourcePoint->Y) : QPoint(0, 0);
+        picture = pictureFrom(*image, origin, geometry.size());
+    }
+    const bool alpha = (flags & ULW_ALPHA) != 0 && blend != nullptr;
+    const qreal opacity = alpha ? blend->SourceConstantAlpha / kAlphaScale : kOpaque;
+    hintWindow->UpdateLayered(std::move(picture), geometry, opacity);
+    return true;
+}
+
+HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth,
+                        int ellipseHeight) {
+    return std::make_unique<TRegion>(
+               TRegion::RoundRect(TRect{left, top, right, bottom}, ellipseWidth, ellipseHeight))
+        .release();
+}
+
+bool DeleteObject(HRGN region) {
+    if (region == nullptr)
+        return false;
+    std::unique_ptr<TRegion> released(region);
+    return true;
+}
+
+int SetWindowRgn(HWND window, HRGN region, bool /*redraw*/) {
+    THintWindow* hintWindow = findWindow(window);
+    if (hintWindow == nullptr)
+        return 0;
+    hintWindow->SetRegion(std::unique_ptr<TRegion>(region));
+    return 1;
+}
+
+bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy,
+                  std::uint32_t flags) {
+    THintWindow* hintWindow = findWindow(window);
+    if (hintWindow == nullptr)
+        return false;
+    QRect geometry = hintWindow->geometry();
+    if ((flags & SWP_NOMOVE) == 0)
+        geometry.moveTo(x, y);
+    if ((flags & SWP_NOSIZE) == 0)
+        geometry.setSize(QSize(std::max(0, cx), std::max(0, cy)));
+    hintWindow->MoveResize(geometry, (flags & SWP_NOREDRAW) == 0);
+    if ((flags & SWP_NOZORDER) == 0 && insertAfter == HWND_TOP)
+        hintWindow->raise();
+    return true;
+}
+
+bool DestroyWindow(HWND window) {
+    TWindowSystem* system = windowSystem();
+    return system != nullptr && system->RemoveWindow(window);
+}
+
+LRESULT DefWindowProcA(HWND /*window*/, std::uint32_t /*message*/, WPARAM /*wParam*/,
+                       LPARAM /*lParam*/) {
+    return 0;
+}
+
+QWidget* WindowWidget(HWND window) {
+    return findWindow(window);
+}
+
+int WindowCount() {
+    TWindowSystem* system = windowSystem();
+    return system != nullptr ? system->WindowCount() : 0;
+}
+
+const TRegion* WindowRegion(HWND window) {
+    const THintWindow* hintWindow = findWindow(window);
+    return hintWindow != nullptr ? hintWindow->Region() : nullptr;
+}

@@ -1,0 +1,70 @@
+#include "HintLayout.h"
+
+#include "strings/AnsiStrings.h"
+
+#include <cmath>
+
+namespace HintLayout {
+
+ParsedHint ParseHint(const std::string& text)
+{
+    ParsedHint hint;
+    if (text.empty() || text[0] != HeaderMarker) {
+        hint.Body = text;
+        return hint;
+    }
+    int k = 2;
+    while (AnsiStrings::CharAt(text, k) != HeaderMarker)
+        ++k;
+    hint.Header = AnsiStrings::Copy(text, 2, k - 2);
+    hint.Body = text.substr(static_cast<std::size_t>(k));
+    return hint;
+}
+
+HintSizes ComputeSizes(TSize header, TSize body, bool smart)
+{
+    HintSizes sizes;
+    sizes.HeaderHeight = header.cy;
+    sizes.FullWidth = (header.cx > body.cx ? header.cx : body.cx) + Margin;
+    sizes.FullHeight = header.cy + body.cy + Margin;
+    if (smart) {
+        sizes.HintWidth = header.cx + Margin;
+        sizes.HintHeight = header.cy + Margin;
+    } else {
+        sizes.HintWidth = sizes.FullWidth;
+        sizes.HintHeight = sizes.FullHeight;
+    }
+    return sizes;
+}
+
+TPoint PlaceHint(TPoint cursor, int width, int height, TSize screen)
+{
+    TPoint place;
+    place.X = cursor.X + width > screen.cx ? screen.cx - width : cursor.X;
+    place.Y = cursor.Y + height + CursorGap > screen.cy ? cursor.Y - height : cursor.Y + CursorGap;
+    return place;
+}
+
+int AnimationInset(int animStep)
+{
+    return static_cast<int>(std::sin(animStep * AnimAngleFactor) * AnimSwell);
+}
+
+std::uint8_t AnimationAlpha(int alphaValue, int animStep)
+{
+    return static_cast<std::uint8_t>(alphaValue - (alphaValue * animStep) / AnimStart);
+}
+
+} // namespace HintLayout
+
+TColor BlendColor(TColor base, TColor target, int weight)
+{
+    std::uint32_t result = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int b = static_cast<int>((static_cast<std::uint32_t>(base) >> shift) & 0xFF);
+        const int t = static_cast<int>((static_cast<std::uint32_t>(target) >> shift) & 0xFF);
+        const int q = ((t - b) * weight) / 255;
+        result |= (static_cast<std::uint32_t>(b + q) & 0xFF) << shift;
+    }
+    return static_cast<TColor>(result);
+}

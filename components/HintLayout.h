@@ -1,0 +1,73 @@
+#pragma once
+
+#include "graphics/Colors.h"
+#include "graphics/TRect.h"
+
+#include <cstdint>
+#include <string>
+
+// The arithmetic of a hint, apart from any window or canvas: splitting a hint text, its sizes, its
+// place next to the cursor and the steps of its show animation. Each takes its inputs and returns
+// its result, so it can be checked from a table.
+namespace HintLayout {
+
+// Opens and closes the header at the start of a hint text (the bullet of the Windows code pages).
+constexpr char HeaderMarker = '\x95';
+// Appended to the header of a smart hint that does not show its body yet.
+constexpr const char* CollapsedSuffix = " ...";
+// Header and body are word-wrapped at this width when measured.
+constexpr int MeasuringWidth = 1024;
+// Added to every measured width and height: the text starts TextInset in from the left and top.
+constexpr int Margin = 8;
+constexpr int TextInset = 4;
+// From the cursor's hot spot down to the top of a hint placed below it.
+constexpr int CursorGap = 20;
+
+// The show animation: a countdown from AnimStart to 0 in steps of AnimStepSize, one per tick.
+constexpr int AnimStart = 100;
+constexpr int AnimStepSize = 10;
+constexpr int ShowTickMs = 10;
+// The swell of the animation: sin(step * AnimAngleFactor) * AnimSwell pixels on every side. The
+// factor is deliberately a little above pi / 100, which keeps the widest swell at 7 pixels.
+constexpr double AnimAngleFactor = 0.031459;
+constexpr int AnimSwell = 8;
+
+// Weight, out of 255, of the frame colour in the four softened corner pixels.
+constexpr int CornerWeight = 150;
+
+struct ParsedHint {
+    std::string Header;
+    std::string Body;
+};
+
+// Splits a hint text: a text that starts with the marker carries its header up to the next marker
+// and its body after it; any other text is all body. Raises ERangeError where the header is never
+// closed.
+ParsedHint ParseHint(const std::string& text);
+
+struct HintSizes {
+    int HeaderHeight = 0;
+    int FullWidth = 0;
+    int FullHeight = 0;
+    int HintWidth = 0;  // the size the hint is first shown at: collapsed in smart mode
+    int HintHeight = 0;
+};
+
+// Sizes from the measured header (with the suffix in smart mode) and body.
+HintSizes ComputeSizes(TSize header, TSize body, bool smart);
+
+// Top-left corner of a width x height hint beside the cursor: below it with the gap, or above it
+// where it would pass the screen's bottom; pushed left where it would pass the right edge.
+TPoint PlaceHint(TPoint cursor, int width, int height, TSize screen);
+
+// The swell in pixels for an animation countdown value above 0.
+int AnimationInset(int animStep);
+
+// The constant alpha while the countdown stands at animStep.
+std::uint8_t AnimationAlpha(int alphaValue, int animStep);
+
+} // namespace HintLayout
+
+// Mixes `target` into `base` with `weight` out of 255 per channel, truncating toward the base.
+// Bits 24..31 of the inputs are ignored and those of the result are 0.
+TColor BlendColor(TColor base, TColor target, int weight);

@@ -1,0 +1,5 @@
+#pragma once
+
+// The unit Lumatip: the hint component and its background gradient.
+#include "TLumatip.h"
+#include "TZelvarGradient.h"

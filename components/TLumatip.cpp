@@ -1,0 +1,349 @@
+#include "TLumatip.h"
+
+#include "HintLayout.h"
+#include "TZelvarGradient.h"
+#include "app/TApplication.h"
+#include "graphics/TBitmap.h"
+#include "graphics/TCanvas.h"
+#include "graphics/TFont.h"
+#include "graphics/TextDraw.h"
+#include "components/TClassRegistry.h"
+#include "timers/TTimer.h"
+
+namespace {
+
+constexpr int MaxAlpha = 255;
+// The rounded outline: an ellipse of this size at each corner of the window's region.
+constexpr int RegionCornerSize = 2;
+
+constexpr std::uint32_t HintClassStyle = CS_HREDRAW | CS_VREDRAW;
+constexpr std::uint32_t HintExStyle = WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT | WS_EX_TOPMOST;
+constexpr std::uint32_t HintStyle = WS_POPUP | WS_CLIPSIBLINGS;
+constexpr std::uint32_t ResizeOnly = SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE;
+
+// The hint window is never painted in answer to a message: its picture comes from the layered
+// updates alone.
+LRESULT hintWindowProc(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+int clampDelay(int value)
+{
+    return value < 0 ? 0 : value;
+}
+
+} // namespace
+
+TLumatip::TLumatip(TComponent* owner)
+    : TComponent(owner), FBitmap(std::make_unique<TBitmap>()), FHeaderFont(std::make_unique<TFont>()),
+      FTextFont(std::make_unique<TFont>()), FShowTimer(std::make_unique<TTimer>()),
+      FHideTimer(std::make_unique<TTimer>()), FExpandTimer(std::make_unique<TTimer>()),
+      FBkGradient(std::make_unique<TZelvarGradient>())
+{
+}
+
+TLumatip::~TLumatip()
+{
+    StopTimers();
+    FShowTimer.reset();
+    FHideTimer.reset();
+    FExpandTimer.reset();
+    DestroyHint();
+    ReleaseApplicationEvents();
+}
+
+// The application's hint events may have passed to another component since Init; only those that
+// still lead here are cleared.
+void TLumatip::ReleaseApplicationEvents()
+{
+    if (Application == nullptr)
+        return;
+    if (Application->OnHintBoundTo() == this)
+        Application->SetOnHint(nullptr);
+    if (Application->OnShowHintBoundTo() == this)
+        Application->SetOnShowHint(nullptr);
+}
+
+void TLumatip::Init()
+{
+    RegisterClassA();
+    FShowTimer->SetOnTimer(MakeNotifyEvent(this, &TLumatip::OnShowTimer));
+    FShowTimer->SetEnabled(false);
+    FShowTimer->SetInterval(HintLayout::ShowTickMs);
+    FHideTimer->SetOnTimer(MakeNotifyEvent(this, &TLumatip::OnHideTimer));
+    FHideTimer->SetEnabled(false);
+    FHideTimer->SetInterval(FHideDelay);
+    FExpandTimer->SetOnTimer(MakeNotifyEvent(this, &TLumatip::OnExpandTimer));
+    FExpandTimer->SetEnabled(false);
+    FExpandTimer->SetInterval(FExpandDelay);
+    Application->SetHintPause(FShowDelay);
+    Application->SetOnHint(MakeNotifyEvent(this, &TLumatip::OnHint), this);
+    Application->SetOnShowHint(
+        [this](std::string& hintStr, bool& canShow, THintInfo& hintInfo) {
+            OnShowHint(hintStr, canShow, hintInfo);
+        },
+        this);
+}
+
+void TLumatip::SetShowDelay(int value)
+{
+    if (value == FShowDelay)
+        return;
+    FShowDelay = clampDelay(value);
+    Application->SetHintPause(FShowDelay);
+}
+
+void TLumatip::SetHideDelay(int value)
+{
+    if (value == FHideDelay)
+        return;
+    FHideDelay = clampDelay(value);
+    FHideTimer->SetInterval(FHideDelay);
+}
+
+void TLumatip::SetExpandDelay(int value)
+{
+    if (value == FExpandDelay)
+        return;
+    FExpandDelay = clampDelay(value);
+    FExpandTimer->SetInterval(FExpandDelay);
+}
+
+void TLumatip::SetAlphaValue(int value)
+{
+    FAlphaValue = value < 0 ? 0 : (value > MaxAlpha ? MaxAlpha : value);
+}
+
+void TLumatip::SetHeaderFont(const TFont* font)
+{
+    FHeaderFont->Assign(*font);
+}
+
+void TLumatip::SetTextFont(const TFont* font)
+{
+    FTextFont->Assign(*font);
+}
+
+TPublishedProperties TLumatip::Published()
+{
+    TPublishedProperties properties = TComponent::Published();
+    properties.Value("ShowDelay", [this](const TPropertyValue& v) { SetShowDelay(v.AsInteger()); })
+        .Value("HideDelay", [this](const TPropertyValue& v) { SetHideDelay(v.AsInteger()); })
+        .Value("ExpandDelay", [this](const TPropertyValue& v) { SetExpandDelay(v.AsInteger()); })
+        .Value("AlphaValue", [this](const TPropertyValue& v) { SetAlphaValue(v.AsInteger()); })
+        .Value("ShowShadow", [this](const TPropertyValue& v) { SetShowShadow(v.AsBool()); })
+        .Value("Round", [this](const TPropertyValue& v) { SetRound(v.AsBool()); })
+        .Value("Smart", [this](const TPropertyValue& v) { SetSmart(v.AsBool()); })
+        .Value("ShowRect", [this](const TPropertyValue& v) { SetShowRect(v.AsBool()); })
+        .Object("HeaderFont", [this] { return FHeaderFont.get(); })
+        .Object("TextFont", [this] { return FTextFont.get(); })
+        .Object("BkGradient", [this] { return FBkGradient.get(); })
+        .Value("RectColor", [this](const TPropertyValue& v) { SetRectColor(v.AsColor()); });
+    return properties;
+}
+
+// ---- The hint window's life ----------------------------------------------------------------
+
+void TLumatip::RegisterClassA()
+{
+    WNDCLASSEXA windowClass;
+    windowClass.style = HintClassStyle | (FShowShadow ? CS_DROPSHADOW : 0);
+    windowClass.lpfnWndProc = hintWindowProc;
+    windowClass.lpszClassName = WindowClassName;
+    RegisterClassExA(&windowClass);
+}
+
+void TLumatip::OnShowHint(std::string& /*hintStr*/, bool& canShow, THintInfo& /*hintInfo*/)
+{
+    ShowLumatip();
+    canShow = false;
+}
+
+void TLumatip::OnHint(TObject* /*sender*/)
+{
+    if (!FShowing)
+        return;
+    StopTimers();
+    DestroyHint();
+    FShowing = false;
+}
+
+void TLumatip::ShowLumatip()
+{
+    if (FShowing)
+        return;
+    FShowing = true;
+    HintParser();
+    MeasureHint();
+    FHintWnd = CreateWindowExA(HintExStyle, WindowClassName, WindowTitle, HintStyle, FLeft, FTop,
+                               FHintWidth, FHintHeight, 0, 0, 0, nullptr);
+    if (FHintWnd == 0)
+        return;
+    ShowWindow(FHintWnd, SW_SHOWNOACTIVATE);
+    FAnimStep = HintLayout::AnimStart;
+    FExpanded = !FSmart;
+    FShowTimer->SetEnabled(true);
+    FHideTimer->SetEnabled(true);
+}
+
+void TLumatip::OnShowTimer(TObject* /*sender*/)
+{
+    FAnimStep -= HintLayout::AnimStepSize;
+    int inset = 0;
+    if (FAnimStep <= 0) {
+        FShowTimer->SetEnabled(false);
+        if (FSmart)
+            FExpandTimer->SetEnabled(true);
+    } else {
+        inset = HintLayout::AnimationInset(FAnimStep);
+    }
+    UpdateHint(inset);
+}
+
+void TLumatip::UpdateHint(int inset)
+{
+    const TSize size{FHintWidth + 2 * inset, FHintHeight + 2 * inset};
+    const TPoint origin{FLeft - inset, FTop - inset};
+    BLENDFUNCTION blend;
+    blend.SourceConstantAlpha = HintLayout::AnimationAlpha(FAlphaValue, FAnimStep);
+    PaintHDC(size.cx, size.cy, inset, inset);
+    const TPoint sourceOrigin{0, 0};
+    UpdateLayeredWindow(FHintWnd, nullptr, &origin, &size, FBitmap->Canvas()->Handle(),
+                        &sourceOrigin, 0, &blend, ULW_ALPHA);
+    if (FRound)
+        SetWindowRgn(FHintWnd,
+                     CreateRoundRectRgn(0, 0, size.cx + 1, size.cy + 1, RegionCornerSize,
+                                        RegionCornerSize),
+                     false);
+}
+
+void TLumatip::OnExpandTimer(TObject* /*sender*/)
+{
+    FExpandTimer->SetEnabled(false);
+    FExpanded = true;
+    FHintWidth = FFullWidth;
+    FHintHeight = FFullHeight;
+    GetCursorPosition(FHintWidth, FHintHeight);
+    SetWindowPos(FHintWnd, 0, 0, 0, FFullWidth, FFullHeight, ResizeOnly);
+    UpdateHint(0);
+}
+
+void TLumatip::OnHideTimer(TObject* /*sender*/)
+{
+    if (!FShowing)
+        return;
+    StopTimers();
+    DestroyHint();
+}
+
+void TLumatip::DestroyHint()
+{
+    if (FHintWnd == 0)
+        return;
+    DestroyWindow(FHintWnd);
+    FHintWnd = 0;
+}
+
+void TLumatip::StopTimers()
+{
+    if (FShowTimer == nullptr)
+        return;
+    FShowTimer->SetEnabled(false);
+    FHideTimer->SetEnabled(false);
+    FExpandTimer->SetEnabled(false);
+}
+
+// ---- Text, size and place ------------------------------------------------------------------
+
+void TLumatip::HintParser()
+{
+    HintLayout::ParsedHint hint = HintLayout::ParseHint(Application->Hint());
+    FHeader = std::move(hint.Header);
+    FText = std::move(hint.Body);
+}
+
+void TLumatip::MeasureHint()
+{
+    TRect headerRect{0, 0, HintLayout::MeasuringWidth, 0};
+    TRect bodyRect{0, 0, HintLayout::MeasuringWidth, 0};
+    std::string header = FHeader;
+    if (FSmart)
+        header += HintLayout::CollapsedSuffix;
+    TCanvas* canvas = FBitmap->Canvas();
+    canvas->SetFont(*FHeaderFont);
+    DrawTextA(canvas->Handle(), header.c_str(), -1, &headerRect, DT_CALCRECT | DT_WORDBREAK);
+    canvas->SetFont(*FTextFont);
+    DrawTextA(canvas->Handle(), FText.c_str(), -1, &bodyRect, DT_CALCRECT | DT_WORDBREAK);
+    const HintLayout::HintSizes sizes = HintLayout::ComputeSizes(
+        {headerRect.Right, headerRect.Bottom}, {bodyRect.Right, bodyRect.Bottom}, FSmart);
+    FHeaderHeight = sizes.HeaderHeight;
+    FFullWidth = sizes.FullWidth;
+    FFullHeight = sizes.FullHeight;
+    FHintWidth = sizes.HintWidth;
+    FHintHeight = sizes.HintHeight;
+    GetCursorPosition(FHintWidth, FHintHeight);
+}
+
+void TLumatip::GetCursorPosition(int width, int height)
+{
+    const TPoint cursor = Application->Mouse().CursorPos();
+    const TSize screen{Application->Screen().Width(), Application->Screen().Height()};
+    const TPoint place = HintLayout::PlaceHint(cursor, width, height, screen);
+    FLeft = place.X;
+    FTop = place.Y;
+}
+
+// ---- The picture ---------------------------------------------------------------------------
+
+void TLumatip::PaintHDC(int W, int H, int X, int Y)
+{
+    FBitmap->SetWidth(W);
+    FBitmap->SetHeight(H);
+    TCanvas* canvas = FBitmap->Canvas();
+    FBkGradient->Draw(canvas->Handle(), 0, 0, W, H);
+    if (FShowRect)
+        PaintFrame(W, H);
+    const bool collapsed = FSmart && !FExpanded;
+    // Reused, so that a repaint does not allocate once the buffer has grown to the header.
+    FPaintHeader.assign(FHeader);
+    if (collapsed)
+        FPaintHeader.append(HintLayout::CollapsedSuffix);
+    SetBkMode(canvas->Handle(), TRANSPARENT);
+    canvas->SetFont(*FHeaderFont);
+    TRect headerRect{X + HintLayout::TextInset, Y + HintLayout::TextInset, W, H};
+    DrawTextA(canvas->Handle(), FPaintHeader.c_str(), -1, &headerRect, DT_WORDBREAK);
+    if (collapsed)
+        return;
+    canvas->SetFont(*FTextFont);
+    TRect bodyRect{X + HintLayout::TextInset, Y + FHeaderHeight + HintLayout::TextInset, W, H};
+    DrawTextA(canvas->Handle(), FText.c_str(), -1, &bodyRect, DT_WORDBREAK);
+}
+
+void TLumatip::PaintFrame(int W, int H)
+{
+    TCanvas* canvas = FBitmap->Canvas();
+    canvas->Brush()->SetColor(FRectColor);
+    canvas->FrameRect(TRect{0, 0, W, H});
+    if (!FRound)
+        return;
+    const TColor frame = ColorToRGB(FRectColor);
+    const TPoint corners[] = {{1, 1}, {W - 2, 1}, {1, H - 2}, {W - 2, H - 2}};
+    for (const TPoint& corner : corners)
+        canvas->SetPixel(corner.X, corner.Y,
+                         BlendColor(canvas->Pixels(corner.X, corner.Y), frame,
+                                    HintLayout::CornerWeight));
+}
+
+// ---- Registration --------------------------------------------------------------------------
+
+void RegisterLumatipClasses()
+{
+    TClassRegistry::RegisterClass("TLumatip", [](TComponent* owner) { return new TLumatip(owner); });
+}
+
+void Register()
+{
+    RegisterLumatipClasses();
+    TClassRegistry::RegisterComponents("Samples", {"TLumatip"});
+}

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "components/TComponent.h"
+#include "graphics/Colors.h"
+#include "windows/WindowApi.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TBitmap;
+class TFont;
+class TTimer;
+class TZelvarGradient;
+struct THintInfo;
+
+// A non-visual component that takes the application's hints over once Init() has run: it shows
+// each hint in its own top-most, translucent, click-through window next to the cursor, with a
+// bold header above the body on a gradient, grows and fades it in, hides it after HideDelay or
+// when the hint text changes, and in Smart mode first shows only the header with " ...".
+class TLumatip : public TComponent {
+public:
+    explicit TLumatip(TComponent* owner);
+    ~TLumatip() override;
+
+    // Connects the component to the application's hint machinery. Call once the stored properties
+    // are in place; until then the application shows its own hints.
+    void Init();
+
+    int ShowDelay() const { return FShowDelay; }
+    void SetShowDelay(int value);   // below 0 becomes 0; also sets the application's hint pause
+    int HideDelay() const { return FHideDelay; }
+    void SetHideDelay(int value);   // below 0 becomes 0; 0 = hidden only by a change of the hint
+    int ExpandDelay() const { return FExpandDelay; }
+    void SetExpandDelay(int value); // below 0 becomes 0; 0 = a smart hint never expands
+    int AlphaValue() const { return FAlphaValue; }
+    void SetAlphaValue(int value);  // held to 0..255; shows at the next repaint
+
+    bool ShowShadow() const { return FShowShadow; }
+    void SetShowShadow(bool value) { FShowShadow = value; }  // read once, by Init
+    bool Round() const { return FRound; }
+    void SetRound(bool value) { FRound = value; }
+    bool Smart() const { return FSmart; }
+    void SetSmart(bool value) { FSmart = value; }
+    bool ShowRect() const { return FShowRect; }
+    void SetShowRect(bool value) { FShowRect = value; }
+
+    TFont* HeaderFont() const { return FHeaderFont.get(); }
+    void SetHeaderFont(const TFont* font); // copies the attributes, never keeps the caller's font
+    TFont* TextFont() const { return FTextFont.get(); }
+    void SetTextFont(const TFont* font);
+
+    TZelvarGradient* BkGradient() const { return FBkGradient.get(); }
+    TColor RectColor() const { return FRectColor; }
+    void SetRectColor(TColor value) { FRectColor = value; }
+
+    TPublishedProperties Published() override;
+    std::string ClassName() const override { return "TLumatip"; }
+
+    // The hint machinery, public so that the application's events and tests can drive it.
+    void OnShowHint(std::string& hintStr, bool& canShow, THintInfo& hintInfo);
+    void OnHint(TObject* sender);
+    void OnShowTimer(TObject* sender);
+    void OnExpandTimer(TObject* sender);
+    void OnHideTimer(TObject* sender);
+
+    // Read-only views of the hint state, for tests and tools.
+    HWND HintWindow() const { return FHintWnd; }
+    bool Showing() const { return FShowing; }
+    bool Expanded() const { return FExpanded; }
+    const std::string& Header() const { return FHeader; }
+    const std::string& Text() const { return FText; }
+    int HeaderHeight() const { return FHeaderHeight; }
+    int HintWidth() const { return FHintWidth; }
+    int HintHeight() const { return FHintHeight; }
+    int FullWidth() const { return FFullWidth; }
+    int FullHeight() const { return FFullHeight; }
+    int HintLeft() const { return FLeft; }
+    int HintTop() const { return FTop; }
+    int AnimStep() const { return FAnimStep; }
+    TBitmap* Bitmap() const { return FBitmap.get(); }
+    TTimer* ShowTimer() const { return FShowTimer.get(); }
+    TTimer* HideTimer() const { return FHideTimer.get(); }
+    TTimer* ExpandTimer() const { return FExpandTimer.get(); }
+
+    // Builds the hint from the application's current hint text and opens its window.
+    void ShowLumatip();
+    // Splits the application's current hint text into FHeader and FText.
+    void HintParser();
+    // Sets FLeft and FTop for a hint of that size next to the cursor, within the screen.
+    void GetCursorPosition(int width, int height);
+    // Paints the whole hint into FBitmap at W x H, its text moved by (X, Y).
+    void PaintHDC(int W, int H, int X, int Y);
+
+    // The window class of the hint windows; registering it again fails harmlessly.
+    static constexpr const char* WindowClassName = "LumatipClass";
+    static constexpr const char* WindowTitle = "Lumatip";
+
+    // Defaults of the published properties; form files leave out values equal to them.
+    static constexpr int DefaultShowDelay = 1000;
+    static constexpr int DefaultHideDelay = 10000;
+    static constexpr int DefaultExpandDelay = 2000;
+    static constexpr int DefaultAlphaValue = 220;
+    static constexpr TColor DefaultRectColor = 0x808080;
+
+private:
+    void RegisterClassA();
+    void MeasureHint();
+    void UpdateHint(int inset);
+    void DestroyHint();
+    void StopTimers();
+    void ReleaseApplicationEvents();
+    void PaintFrame(int W, int H);
+
+    HWND FHintWnd = 0;
+    bool FShowShadow = true;
+    bool FRound = true;
+    bool FShowing = false;
+    bool FShowRect = true;
+    bool FSmart = false;
+    bool FExpanded = false;
+    int FShowDelay = DefaultShowDelay;
+    int FHideDelay = DefaultHideDelay;
+    int FExpandDelay = DefaultExpandDelay;
+    int FAlphaValue = DefaultAlphaValue;
+    int FHintWidth = 0;
+    int FHintHeight = 0;
+    int FFullWidth = 0;
+    int FFullHeight = 0;
+    int FAnimStep = 0;
+    int FHeaderHeight = 0;
+    std::string FHeader;
+    std::string FText;
+    int FLeft = 0;
+    int FTop = 0;
+    std::unique_ptr<TBitmap> FBitmap;
+    std::unique_ptr<TFont> FHeaderFont;
+    std::unique_ptr<TFont> FTextFont;
+    std::unique_ptr<TTimer> FShowTimer;
+    std::unique_ptr<TTimer> FHideTimer;
+    std::unique_ptr<TTimer> FExpandTimer;
+    std::unique_ptr<TZelvarGradient> FBkGradient;
+    TColor FRectColor = DefaultRectColor;
+    std::string FPaintHeader; // scratch for the header as painted, reused across repaints
+};
+
+// Makes TLumatip known to the form loader; a program calls it before it loads a form that holds one.
+void RegisterLumatipClasses();
+
+// Registers TLumatip on the component palette page "Samples" for a design environment (and with the
+// form loader, as a design environment needs both).
+void Register();

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "components/TNotifyEvent.h"
+#include "components/TPersistent.h"
+#include "graphics/Colors.h"
+#include "graphics/TDeviceContext.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// A linear colour gradient with any number of stops, described by one stored string and filling
+// a rectangle from left to right or from top to bottom. The string is parsed once, when it is
+// assigned, into two flat arrays, so drawing only reads them.
+//
+// Stored string: an orientation character ("H" horizontal, anything else vertical), one skipped
+// character, the count, then count pairs of position (per mille) and colour; every field closed by
+// the delimiter byte 0x95. Anything after the last pair is ignored.
+class TZelvarGradient : public TPersistent {
+public:
+    TZelvarGradient();
+    ~TZelvarGradient() override;
+
+    // The text last assigned, byte for byte, whether or not it could be parsed.
+    const std::string& StoredString() const { return FStoredString; }
+    // Stores, parses and notifies; raises ERangeError or EConvertError for a text it cannot read,
+    // leaving in place what was read before the failure.
+    void SetStoredString(const std::string& text);
+
+    const TNotifyEvent& OnChange() const { return FOnChange; }
+    void SetOnChange(TNotifyEvent handler) { FOnChange = std::move(handler); }
+
+    // Fills (left, top, right, bottom) of dc with one gradient fill per pair of neighbouring stops.
+    void Draw(HDC dc, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) const;
+
+    // Resizes both stop arrays, keeping the leading entries that fit.
+    void SetCount(std::uint32_t count);
+
+    bool Horizontal() const { return FHorizontal; }
+    std::uint32_t Count() const { return FCount; }
+    std::int32_t Position(std::uint32_t index) const { return FPositions[index]; }
+    TColor Color(std::uint32_t index) const { return FColors[index]; }
+
+    TPublishedProperties Published() override;
+    std::string ClassName() const override { return "TZelvarGradient"; }
+
+    // The delimiter of the stored string, the bullet of the Windows single-byte code pages.
+    static constexpr char Delimiter = '\x95';
+    // Stop positions are given in per mille of the rectangle's extent.
+    static constexpr std::int64_t PositionScale = 1000;
+    // Far more stops than any gradient needs; a larger count is refused before anything is allocated.
+    static constexpr std::int64_t MaxCount = 1 << 20;
+
+private:
+    void ParseStoredString(std::string s);
+    void NotifyChange();
+
+    bool FHorizontal = true;
+    std::uint32_t FCount = 0;
+    TNotifyEvent FOnChange;
+    std::string FStoredString;
+    std::unique_ptr<TColor[]> FColors;
+    std::unique_ptr<std::int32_t[]> FPositions;
+};
