@@ -1,6 +1,7 @@
 // The background gradient is drawn on every 10 ms tick of the show animation; compare it with
 // the cheapest fill Qt has for the same rectangle, and show that it allocates nothing.
 #include "AllocationCounter.h"
+#include "DemoHints.h"
 #include "TZelvarGradient.h"
 #include "graphics/TBitmap.h"
 #include "graphics/TCanvas.h"
@@ -14,9 +15,6 @@ namespace {
 
 constexpr int Width = 300;
 constexpr int Height = 120;
-
-const std::string demoGradient =
-    "V\x95" "3\x95" "0\x95" "16446959\x95" "663\x95" "14336165\x95" "1000\x95" "16246994\x95";
 
 void gradientDraw(benchmark::State& state)
 {

@@ -87,6 +87,9 @@ public:
     void ShowLumatip();
     // Splits the application's current hint text into FHeader and FText.
     void HintParser();
+    // Measures header and body with their fonts, sets the full and the first-shown size and
+    // places the hint at the cursor.
+    void MeasureHint();
     // Sets FLeft and FTop for a hint of that size next to the cursor, within the screen.
     void GetCursorPosition(int width, int height);
     // Paints the whole hint into FBitmap at W x H, its text moved by (X, Y).
@@ -105,7 +108,6 @@ public:
 
 private:
     void RegisterClassA();
-    void MeasureHint();
     void UpdateHint(int inset);
     void DestroyHint();
     void StopTimers();

@@ -1,0 +1,111 @@
+// One frame of the show animation (PaintHDC at inset 7) and the whole build of a hint (parse,
+// measure, paint), each beside what Qt does to show the same text in its own tooltip: a QLabel
+// in the tooltip's style that takes the text, sizes itself and renders into an image.
+#include "AllocationCounter.h"
+#include "DemoHints.h"
+#include "TLumatip.h"
+#include "TZelvarGradient.h"
+#include "app/TApplication.h"
+#include "graphics/TFont.h"
+#include "strings/TCodePage.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QStyle>
+#include <QToolTip>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int FrameInset = 7;
+
+// A component styled as the demo's, holding the hint of demo control `index`.
+std::unique_ptr<TLumatip> demoTip(std::size_t index)
+{
+    auto tip = std::make_unique<TLumatip>(nullptr);
+    tip->HeaderFont()->SetName("Segoe UI");
+    tip->HeaderFont()->SetHeight(-11);
+    tip->HeaderFont()->SetColor(6702389);
+    tip->HeaderFont()->SetStyle(TFontStyles() << fsBold);
+    tip->TextFont()->SetName("Segoe UI");
+    tip->TextFont()->SetHeight(-11);
+    tip->BkGradient()->SetStoredString(demoGradient);
+    tip->SetRectColor(9856585);
+    Application->SetHint(demoHints().at(index));
+    tip->HintParser();
+    tip->MeasureHint();
+    return tip;
+}
+
+// The text as Qt's tooltip would get it: header and body on their own lines.
+QString qtText(const std::string& hint)
+{
+    QString text = TCodePage::ToUnicode(hint);
+    if (text.startsWith(QChar(0x2022))) {
+        const qsizetype close = text.indexOf(QChar(0x2022), 1);
+        text = text.mid(1, close - 1) + "\n" + text.mid(close + 1);
+    }
+    return text;
+}
+
+void lumatipFrame(benchmark::State& state)
+{
+    auto tip = demoTip(static_cast<std::size_t>(state.range(0)));
+    const int w = tip->HintWidth() + 2 * FrameInset;
+    const int h = tip->HintHeight() + 2 * FrameInset;
+    tip->PaintHDC(w, h, FrameInset, FrameInset);
+    const std::uint64_t before = AllocationCounter::Count();
+    for (auto _ : state)
+        tip->PaintHDC(w, h, FrameInset, FrameInset);
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(AllocationCounter::Count() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(lumatipFrame)->DenseRange(0, 11);
+
+void lumatipBuild(benchmark::State& state)
+{
+    auto tip = demoTip(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        tip->HintParser();
+        tip->MeasureHint();
+        tip->PaintHDC(tip->HintWidth(), tip->HintHeight(), 0, 0);
+    }
+}
+BENCHMARK(lumatipBuild)->DenseRange(0, 11);
+
+void qtTooltipLabel(benchmark::State& state)
+{
+    const QString text = qtText(demoHints().at(static_cast<std::size_t>(state.range(0))));
+    QLabel label;
+    label.setWindowFlags(Qt::ToolTip);
+    label.setPalette(QToolTip::palette());
+    label.setFont(QToolTip::font());
+    label.setMargin(1 + label.style()->pixelMetric(QStyle::PM_ToolTipLabelFrameWidth, nullptr, &label));
+    QImage image;
+    for (auto _ : state) {
+        label.setText(text);
+        label.adjustSize();
+        if (image.size() != label.size())
+            image = QImage(label.size(), QImage::Format_RGB32);
+        label.render(&image);
+        label.setText(QString());
+    }
+}
+BENCHMARK(qtTooltipLabel)->DenseRange(0, 11);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
+    TApplication app;
+    app.Initialize();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
