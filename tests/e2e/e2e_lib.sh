@@ -1,0 +1,86 @@
+# Shared steps of the end-to-end tests: a private Xvfb display, bounded polling, window lookups
+# and screenshot pixels. Sourced by the test scripts.
+
+screen_width=1280
+screen_height=1024
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Skips the test (exit 77) where one of the given tools is missing.
+require_tools() {
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"
+      exit 77
+    fi
+  done
+}
+
+# Polls `condition` every tenth of a second, at most `limit` times.
+wait_for() {
+  local limit=$1
+  shift
+  for _ in $(seq "$limit"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Starts Xvfb on a free display (it writes the number to fd 5) and exports DISPLAY.
+start_xvfb() {
+  Xvfb -displayfd 5 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp \
+    5>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  wait_for 150 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(head -n 1 "$work/display")"
+  unset WAYLAND_DISPLAY
+}
+
+# Ends every process the test started and removes its files; installed as the EXIT trap.
+stop_all() {
+  for pid in ${demo_pid:-} ${picom_pid:-} ${xvfb_pid:-}; do
+    if kill -0 "$pid" 2>/dev/null; then
+      kill "$pid" 2>/dev/null
+      wait "$pid" 2>/dev/null
+    fi
+  done
+  rm -rf "$work"
+}
+
+# The first visible window whose name is exactly $1, or nothing.
+window_named() {
+  xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+}
+
+# Sets win_left, win_top, win_width and win_height of window $1 from the X server.
+read_geometry() {
+  local info
+  info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+  win_width=$(sed -n 's/^ *Width: //p' <<<"$info")
+  win_height=$(sed -n 's/^ *Height: //p' <<<"$info")
+  win_left=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+  win_top=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+}
+
+# Saves the whole screen to $1 (import, since xwd -root leaves override-redirect windows out).
+screenshot() {
+  import -window root "$1"
+}
+
+# The pixel at ($2, $3) of image $1 as "r g b".
+pixel_of() {
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+# True where "r g b" $1 and $2 differ by at most $3 in every channel.
+colour_near() {
+  local a=($1) b=($2) i
+  for i in 0 1 2; do
+    local d=$((a[i] - b[i]))
+    [ "${d#-}" -le "$3" ] || return 1
+  done
+}
