@@ -2,6 +2,7 @@
 
 #include "HintLayout.h"
 #include "TZelvarGradient.h"
+#include "app/ApplicationAttach.h"
 #include "app/TApplication.h"
 #include "graphics/TBitmap.h"
 #include "graphics/TCanvas.h"
@@ -67,6 +68,8 @@ void TLumatip::ReleaseApplicationEvents()
 
 void TLumatip::Init()
 {
+    // A plain Qt Widgets program has no application object of its own; it gets one here.
+    AttachApplication();
     RegisterClassA();
     FShowTimer->SetOnTimer(MakeNotifyEvent(this, &TLumatip::OnShowTimer));
     FShowTimer->SetEnabled(false);
@@ -91,7 +94,9 @@ void TLumatip::SetShowDelay(int value)
     if (value == FShowDelay)
         return;
     FShowDelay = clampDelay(value);
-    Application->SetHintPause(FShowDelay);
+    // Before Init there may be no application object yet; Init hands the pause over then.
+    if (Application != nullptr)
+        Application->SetHintPause(FShowDelay);
 }
 
 void TLumatip::SetHideDelay(int value)

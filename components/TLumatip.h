@@ -24,7 +24,9 @@ public:
     ~TLumatip() override;
 
     // Connects the component to the application's hint machinery. Call once the stored properties
-    // are in place; until then the application shows its own hints.
+    // are in place; until then the application shows its own hints. In a program that made only a
+    // QApplication, this also creates the application object and attaches it to the QApplication
+    // (see AttachApplication); raises EOSError where no QApplication runs.
     void Init();
 
     int ShowDelay() const { return FShowDelay; }

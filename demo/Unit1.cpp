@@ -12,8 +12,7 @@ TForm1* Form1 = nullptr;
 
 TForm1::TForm1(TComponent* owner) : TForm1(owner, QString::fromLatin1(FormFile)) {}
 
-TForm1::TForm1(TComponent* owner, const QString& formFile) : TForm(owner)
-{
+TForm1::TForm1(TComponent* owner, const QString& formFile) : TForm(owner) {
     DeclareField("Label1", Label1);
     DeclareField("Button1", Button1);
     DeclareField("Edit1", Edit1);
@@ -37,32 +36,26 @@ TForm1::TForm1(TComponent* owner, const QString& formFile) : TForm(owner)
     Lumatip1->Init();
 }
 
-void TForm1::Button1Click(TObject* /*sender*/)
-{
+void TForm1::Button1Click(TObject* /*sender*/) {
     Close();
 }
 
-void TForm1::TrackBar1Change(TObject* /*sender*/)
-{
+void TForm1::TrackBar1Change(TObject* /*sender*/) {
     Lumatip1->SetAlphaValue(TrackBar1->Position());
 }
 
-void TForm1::TrackBar2Change(TObject* /*sender*/)
-{
+void TForm1::TrackBar2Change(TObject* /*sender*/) {
     Lumatip1->SetShowDelay(TrackBar2->Position());
 }
 
-void TForm1::TrackBar3Change(TObject* /*sender*/)
-{
+void TForm1::TrackBar3Change(TObject* /*sender*/) {
     Lumatip1->SetHideDelay(TrackBar3->Position());
 }
 
-void TForm1::CheckBox1Click(TObject* /*sender*/)
-{
+void TForm1::CheckBox1Click(TObject* /*sender*/) {
     Lumatip1->SetSmart(CheckBox1->Checked());
 }
 
-void TForm1::TrackBar4Change(TObject* /*sender*/)
-{
+void TForm1::TrackBar4Change(TObject* /*sender*/) {
     Lumatip1->SetExpandDelay(TrackBar4->Position());
 }

@@ -8,8 +8,7 @@
 namespace {
 
 // An exception of any other kind is shown as a class-library exception with no message.
-void showForeignException()
-{
+void showForeignException() {
     try {
         throw Exception("");
     } catch (const Exception& e) {
@@ -19,8 +18,7 @@ void showForeignException()
 
 } // namespace
 
-int main()
-{
+int main() {
     TApplication application;
     try {
         Application->Initialize();

@@ -131,6 +131,7 @@ bool THintTracker::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::ToolTip:
         // The application decides about hints itself; Qt must not show one on its own.
+        // FIXME: tooltips that item views give their items through this event are lost with it.
         return true;
     case QEvent::MouseMove:
     case QEvent::Enter:

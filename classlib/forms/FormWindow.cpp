@@ -3,21 +3,17 @@
 #include <QCloseEvent>
 
 FormWindow::FormWindow(std::function<void()> closed, std::function<void()> firstPainted)
-    : FClosed(std::move(closed)), FFirstPainted(std::move(firstPainted))
-{
-}
+    : FClosed(std::move(closed)), FFirstPainted(std::move(firstPainted)) {}
 
 FormWindow::~FormWindow() = default;
 
-void FormWindow::closeEvent(QCloseEvent* event)
-{
+void FormWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     if (FClosed)
         FClosed();
 }
 
-void FormWindow::paintEvent(QPaintEvent* event)
-{
+void FormWindow::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     if (FPainted)
         return;

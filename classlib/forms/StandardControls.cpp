@@ -12,16 +12,14 @@
 
 namespace {
 
-template <class T> void registerControl(const char* className)
-{
+template <class T> void registerControl(const char* className) {
     TClassRegistry::RegisterClass(className,
                                   [](TComponent* owner) -> TComponent* { return new T(owner); });
 }
 
 } // namespace
 
-void RegisterStandardControls()
-{
+void RegisterStandardControls() {
     static std::once_flag registered;
     std::call_once(registered, [] {
         registerControl<TLabel>("TLabel");

@@ -11,8 +11,7 @@ constexpr int DefaultHeight = 25;
 
 } // namespace
 
-TButton::TButton(TComponent* owner) : TControl(owner, std::make_unique<QPushButton>())
-{
+TButton::TButton(TComponent* owner) : TControl(owner, std::make_unique<QPushButton>()) {
     QObject::connect(Button(), &QPushButton::clicked, Button(), [this] { RaiseEvent(FOnClick); });
     SetBounds(0, 0, DefaultWidth, DefaultHeight);
     SetTabOrder(0);
@@ -20,26 +19,22 @@ TButton::TButton(TComponent* owner) : TControl(owner, std::make_unique<QPushButt
 
 TButton::~TButton() = default;
 
-void TButton::SetCaption(const std::string& value)
-{
+void TButton::SetCaption(const std::string& value) {
     FCaption = value;
     if (QPushButton* button = Button())
         button->setText(TCodePage::ToUnicode(FCaption));
 }
 
-void TButton::Click()
-{
+void TButton::Click() {
     if (QPushButton* button = Button())
         button->click();
 }
 
-QPushButton* TButton::Button() const
-{
+QPushButton* TButton::Button() const {
     return WidgetAs<QPushButton>();
 }
 
-TPublishedProperties TButton::Published()
-{
+TPublishedProperties TButton::Published() {
     TPublishedProperties properties = TComponent::Published();
     PublishBounds(properties);
     properties.Value("Caption", [this](const TPropertyValue& v) { SetCaption(v.AsString()); });

@@ -7,13 +7,11 @@
 #include <algorithm>
 
 TControl::TControl(TComponent* owner, std::unique_ptr<QWidget> widget)
-    : TComponent(owner), FWidget(std::move(widget)), FWidgetGuard(FWidget.get())
-{
+    : TComponent(owner), FWidget(std::move(widget)), FWidgetGuard(FWidget.get()) {
     StoreShowHint();
 }
 
-TControl::~TControl()
-{
+TControl::~TControl() {
     if (FParent != nullptr)
         FParent->RemoveControl(this);
     // A widget that Qt destroyed together with its parent must not be destroyed a second time.
@@ -21,8 +19,7 @@ TControl::~TControl()
         static_cast<void>(FWidget.release());
 }
 
-void TControl::SetBounds(int left, int top, int width, int height)
-{
+void TControl::SetBounds(int left, int top, int width, int height) {
     FLeft = left;
     FTop = top;
     FWidth = std::max(width, 0);
@@ -30,44 +27,38 @@ void TControl::SetBounds(int left, int top, int width, int height)
     BoundsChanged();
 }
 
-void TControl::BoundsChanged()
-{
+void TControl::BoundsChanged() {
     if (QWidget* widget = Widget())
         widget->setGeometry(FLeft, FTop, FWidth, FHeight);
 }
 
-void TControl::SetHint(const std::string& value)
-{
+void TControl::SetHint(const std::string& value) {
     FHint = value;
     if (QWidget* widget = Widget())
         THintSource::SetHint(widget, FHint);
 }
 
-void TControl::SetShowHint(bool value)
-{
+void TControl::SetShowHint(bool value) {
     FShowHint = value;
     FParentShowHint = false;
     StoreShowHint();
 }
 
-void TControl::SetParentShowHint(bool value)
-{
+void TControl::SetParentShowHint(bool value) {
     FParentShowHint = value;
     if (FParentShowHint && FParent != nullptr)
         FShowHint = FParent->ShowHint();
     StoreShowHint();
 }
 
-void TControl::ParentShowHintChanged(bool parentShowHint)
-{
+void TControl::ParentShowHintChanged(bool parentShowHint) {
     if (!FParentShowHint)
         return;
     FShowHint = parentShowHint;
     StoreShowHint();
 }
 
-void TControl::StoreShowHint()
-{
+void TControl::StoreShowHint() {
     if (QWidget* widget = Widget()) {
         THintSource::SetShowHint(widget, FShowHint);
         THintSource::SetParentShowHint(widget, FParentShowHint);
@@ -75,22 +66,19 @@ void TControl::StoreShowHint()
     ShowHintChanged();
 }
 
-void TControl::SetTabOrder(int value)
-{
+void TControl::SetTabOrder(int value) {
     FTabOrder = std::max(value, -1);
     if (FParent != nullptr)
         FParent->UpdateTabOrder();
 }
 
-void TControl::SetVisible(bool value)
-{
+void TControl::SetVisible(bool value) {
     FVisible = value;
     if (QWidget* widget = Widget())
         widget->setVisible(FVisible);
 }
 
-void TControl::SetParent(TForm* parent)
-{
+void TControl::SetParent(TForm* parent) {
     if (parent == FParent)
         return;
     if (FParent != nullptr)
@@ -108,8 +96,7 @@ void TControl::SetParent(TForm* parent)
     }
 }
 
-void TControl::RaiseEvent(const TNotifyEvent& event)
-{
+void TControl::RaiseEvent(const TNotifyEvent& event) {
     if (!event)
         return;
     // A copy, so that a handler that replaces the event runs to its end.
@@ -117,8 +104,7 @@ void TControl::RaiseEvent(const TNotifyEvent& event)
     CallGuarded([&] { handler(this); });
 }
 
-TPublishedProperties TControl::Published()
-{
+TPublishedProperties TControl::Published() {
     TPublishedProperties properties = TComponent::Published();
     PublishBounds(properties);
     PublishHints(properties);
@@ -127,28 +113,23 @@ TPublishedProperties TControl::Published()
     return properties;
 }
 
-void TControl::PublishBounds(TPublishedProperties& properties)
-{
+void TControl::PublishBounds(TPublishedProperties& properties) {
     properties.Value("Left", [this](const TPropertyValue& v) { SetLeft(v.AsInteger()); })
         .Value("Top", [this](const TPropertyValue& v) { SetTop(v.AsInteger()); })
         .Value("Width", [this](const TPropertyValue& v) { SetWidth(v.AsInteger()); })
         .Value("Height", [this](const TPropertyValue& v) { SetHeight(v.AsInteger()); });
 }
 
-void TControl::PublishHints(TPublishedProperties& properties)
-{
+void TControl::PublishHints(TPublishedProperties& properties) {
     properties.Value("Hint", [this](const TPropertyValue& v) { SetHint(v.AsString()); })
-        .Value("ParentShowHint",
-               [this](const TPropertyValue& v) { SetParentShowHint(v.AsBool()); })
+        .Value("ParentShowHint", [this](const TPropertyValue& v) { SetParentShowHint(v.AsBool()); })
         .Value("ShowHint", [this](const TPropertyValue& v) { SetShowHint(v.AsBool()); });
 }
 
-void TControl::PublishTabOrder(TPublishedProperties& properties)
-{
+void TControl::PublishTabOrder(TPublishedProperties& properties) {
     properties.Value("TabOrder", [this](const TPropertyValue& v) { SetTabOrder(v.AsInteger()); });
 }
 
-void TControl::PublishVisible(TPublishedProperties& properties)
-{
+void TControl::PublishVisible(TPublishedProperties& properties) {
     properties.Value("Visible", [this](const TPropertyValue& v) { SetVisible(v.AsBool()); });
 }

@@ -1,7 +1,7 @@
 #include "TForm.h"
 
-#include "FormWindow.h"
 #include "FormPlacement.h"
+#include "FormWindow.h"
 #include "app/TApplication.h"
 #include "graphics/TFont.h"
 #include "loader/TFormLoader.h"
@@ -19,20 +19,17 @@ namespace {
 constexpr int DefaultClientWidth = 320;
 constexpr int DefaultClientHeight = 240;
 
-QColor toQColor(TColor color)
-{
+QColor toQColor(TColor color) {
     const auto rgb = static_cast<std::uint32_t>(ColorToRGB(color));
     return {static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
             static_cast<int>((rgb >> 16) & 0xFF)};
 }
 
-bool isFixedSize(TFormBorderStyle style)
-{
+bool isFixedSize(TFormBorderStyle style) {
     return style != TFormBorderStyle::bsSizeable && style != TFormBorderStyle::bsSizeToolWin;
 }
 
-Qt::WindowFlags titleBarFlags(const TBorderIcons& icons, bool withMinMax)
-{
+Qt::WindowFlags titleBarFlags(const TBorderIcons& icons, bool withMinMax) {
     Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (icons.count(TBorderIcon::biSystemMenu) != 0)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -45,8 +42,7 @@ Qt::WindowFlags titleBarFlags(const TBorderIcons& icons, bool withMinMax)
     return flags;
 }
 
-Qt::WindowFlags windowFlags(TFormBorderStyle style, const TBorderIcons& icons)
-{
+Qt::WindowFlags windowFlags(TFormBorderStyle style, const TBorderIcons& icons) {
     switch (style) {
     case TFormBorderStyle::bsNone:
         return Qt::Window | Qt::FramelessWindowHint;
@@ -65,34 +61,30 @@ Qt::WindowFlags windowFlags(TFormBorderStyle style, const TBorderIcons& icons)
 } // namespace
 
 TForm::TForm(TComponent* owner)
-    : TControl(owner, std::make_unique<FormWindow>([this] { Closed(); }, [this] { FramePainted(); })),
-      FFont(std::make_unique<TFont>())
-{
+    : TControl(owner,
+               std::make_unique<FormWindow>([this] { Closed(); }, [this] { FramePainted(); })),
+      FFont(std::make_unique<TFont>()) {
     SetVisible(false);
-    SetParentShowHint(false);
-    SetShowHint(false);
+    SetShowHint(false); // a window has no parent to follow
     SetBounds(0, 0, DefaultClientWidth, DefaultClientHeight);
     ApplyWindowFlags();
     ApplyColor();
     ApplyFont();
 }
 
-TForm::~TForm()
-{
+TForm::~TForm() {
     // The controls outlive this part of the form; they must not call back into it.
     for (TControl* control : FControls)
         control->FParent = nullptr;
 }
 
-void TForm::SetCaption(const std::string& value)
-{
+void TForm::SetCaption(const std::string& value) {
     FCaption = value;
     if (QWidget* widget = Widget())
         widget->setWindowTitle(TCodePage::ToUnicode(FCaption));
 }
 
-void TForm::BoundsChanged()
-{
+void TForm::BoundsChanged() {
     QWidget* widget = Widget();
     if (widget == nullptr)
         return;
@@ -102,33 +94,28 @@ void TForm::BoundsChanged()
         widget->move(Left(), Top());
 }
 
-void TForm::SetBorderStyle(TFormBorderStyle value)
-{
+void TForm::SetBorderStyle(TFormBorderStyle value) {
     FBorderStyle = value;
     ApplyWindowFlags();
 }
 
-void TForm::SetBorderIcons(TBorderIcons value)
-{
+void TForm::SetBorderIcons(TBorderIcons value) {
     FBorderIcons = std::move(value);
     ApplyWindowFlags();
 }
 
-void TForm::SetColor(TColor value)
-{
+void TForm::SetColor(TColor value) {
     FColor = value;
     ApplyColor();
 }
 
-void TForm::SetFont(const TFont* font)
-{
+void TForm::SetFont(const TFont* font) {
     if (font != nullptr)
         FFont->Assign(*font);
     ApplyFont();
 }
 
-void TForm::Show()
-{
+void TForm::Show() {
     QWidget* widget = Widget();
     if (widget == nullptr)
         return;
@@ -143,26 +130,22 @@ void TForm::Show()
     widget->activateWindow();
 }
 
-void TForm::Close()
-{
+void TForm::Close() {
     if (QWidget* widget = Widget())
         widget->close();
 }
 
-void TForm::Closed()
-{
+void TForm::Closed() {
     SetVisible(false);
     if (Application != nullptr && Application->MainForm() == this)
         Application->Terminate();
 }
 
-void TForm::LoadFormFile(const QString& path)
-{
+void TForm::LoadFormFile(const QString& path) {
     TFormLoader(*this).LoadFromFile(path);
 }
 
-bool TForm::AssignField(const std::string& name, TComponent* component)
-{
+bool TForm::AssignField(const std::string& name, TComponent* component) {
     for (FieldBinding& field : FFields) {
         if (field.Name != name)
             continue;
@@ -173,16 +156,14 @@ bool TForm::AssignField(const std::string& name, TComponent* component)
     return true;
 }
 
-TNotifyEvent TForm::FindMethod(const std::string& name) const
-{
+TNotifyEvent TForm::FindMethod(const std::string& name) const {
     for (const MethodBinding& method : FMethods)
         if (method.Name == name)
             return method.Handler;
     return {};
 }
 
-std::vector<std::string> TForm::UnassignedFields() const
-{
+std::vector<std::string> TForm::UnassignedFields() const {
     std::vector<std::string> names;
     for (const FieldBinding& field : FFields)
         if (!field.Assigned)
@@ -190,18 +171,17 @@ std::vector<std::string> TForm::UnassignedFields() const
     return names;
 }
 
-void TForm::Loaded()
-{
+void TForm::Loaded() {
     ApplyFont();
     UpdateTabOrder();
 }
 
-TPublishedProperties TForm::Published()
-{
+TPublishedProperties TForm::Published() {
     TPublishedProperties properties = TComponent::Published();
-    properties
-        .Value("Left", [this](const TPropertyValue& v) { SetLeft(v.AsInteger()); })
+    properties.Value("Left", [this](const TPropertyValue& v) { SetLeft(v.AsInteger()); })
         .Value("Top", [this](const TPropertyValue& v) { SetTop(v.AsInteger()); })
+        .Value("Width", [this](const TPropertyValue& v) { SetWidth(v.AsInteger()); })
+        .Value("Height", [this](const TPropertyValue& v) { SetHeight(v.AsInteger()); })
         .Value("BorderIcons",
                [this](const TPropertyValue& v) {
                    static const std::vector<std::string> names{"biSystemMenu", "biMinimize",
@@ -226,32 +206,30 @@ TPublishedProperties TForm::Published()
         .Value("OldCreateOrder", [this](const TPropertyValue& v) { SetOldCreateOrder(v.AsBool()); })
         .Value("Position",
                [this](const TPropertyValue& v) {
-                   SetPosition(static_cast<TPosition>(v.AsEnum(
-                       {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
-                        "poScreenCenter", "poDesktopCenter", "poMainFormCenter",
-                        "poOwnerFormCenter"})));
+                   SetPosition(static_cast<TPosition>(
+                       v.AsEnum({"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
+                                 "poScreenCenter", "poDesktopCenter", "poMainFormCenter",
+                                 "poOwnerFormCenter"})));
                })
-        .Value("PixelsPerInch", [this](const TPropertyValue& v) { SetPixelsPerInch(v.AsInteger()); })
+        .Value("PixelsPerInch",
+               [this](const TPropertyValue& v) { SetPixelsPerInch(v.AsInteger()); })
         .Value("TextHeight", [this](const TPropertyValue& v) { SetTextHeight(v.AsInteger()); });
     PublishHints(properties);
     return properties;
 }
 
-void TForm::InsertControl(TControl* control)
-{
+void TForm::InsertControl(TControl* control) {
     if (std::find(FControls.begin(), FControls.end(), control) == FControls.end())
         FControls.push_back(control);
     UpdateTabOrder();
 }
 
-void TForm::RemoveControl(TControl* control)
-{
+void TForm::RemoveControl(TControl* control) {
     FControls.erase(std::remove(FControls.begin(), FControls.end(), control), FControls.end());
 }
 
 // Chains the focusable controls in TabOrder; equal orders keep the order of parenting.
-void TForm::UpdateTabOrder()
-{
+void TForm::UpdateTabOrder() {
     std::vector<TControl*> chain;
     for (TControl* control : FControls)
         if (control->TabOrder() >= 0 && control->Widget() != nullptr)
@@ -263,14 +241,12 @@ void TForm::UpdateTabOrder()
         QWidget::setTabOrder(chain[i - 1]->Widget(), chain[i]->Widget());
 }
 
-void TForm::ShowHintChanged()
-{
+void TForm::ShowHintChanged() {
     for (TControl* control : FControls)
         control->ParentShowHintChanged(ShowHint());
 }
 
-void TForm::ApplyWindowFlags()
-{
+void TForm::ApplyWindowFlags() {
     QWidget* widget = Widget();
     if (widget == nullptr)
         return;
@@ -281,8 +257,7 @@ void TForm::ApplyWindowFlags()
         widget->show();
 }
 
-void TForm::ApplySizeConstraints()
-{
+void TForm::ApplySizeConstraints() {
     QWidget* widget = Widget();
     if (widget == nullptr)
         return;
@@ -294,8 +269,7 @@ void TForm::ApplySizeConstraints()
     }
 }
 
-void TForm::ApplyFont()
-{
+void TForm::ApplyFont() {
     QWidget* widget = Widget();
     if (widget == nullptr)
         return;
@@ -306,8 +280,7 @@ void TForm::ApplyFont()
     widget->setPalette(palette);
 }
 
-void TForm::ApplyColor()
-{
+void TForm::ApplyColor() {
     QWidget* widget = Widget();
     if (widget == nullptr)
         return;
@@ -317,8 +290,7 @@ void TForm::ApplyColor()
     widget->setAutoFillBackground(true);
 }
 
-void TForm::PlaceOnFirstShow()
-{
+void TForm::PlaceOnFirstShow() {
     FPlaced = true;
     if (FPosition == TPosition::poDefault || FPosition == TPosition::poDefaultPosOnly)
         return;
@@ -331,20 +303,17 @@ void TForm::PlaceOnFirstShow()
     }
 }
 
-bool TForm::IsCentred() const
-{
+bool TForm::IsCentred() const {
     return FPosition != TPosition::poDesigned && FPosition != TPosition::poDefault &&
            FPosition != TPosition::poDefaultPosOnly && FPosition != TPosition::poDefaultSizeOnly;
 }
 
-QMargins TForm::FrameMargins() const
-{
+QMargins TForm::FrameMargins() const {
     const QWindow* window = Widget()->windowHandle();
     return window != nullptr ? window->frameMargins() : QMargins();
 }
 
-void TForm::Centre()
-{
+void TForm::Centre() {
     FCentredWithFrame = FrameMargins();
     const QPoint topLeft =
         FormPlacement::CentredFrame(QSize(Width(), Height()), FCentredWithFrame, PlacementArea());
@@ -355,14 +324,12 @@ void TForm::Centre()
 
 // On X11 the window manager tells the frame's size only once it has framed the window: centre
 // again if the frame turned out other than the one the first placement assumed.
-void TForm::FramePainted()
-{
+void TForm::FramePainted() {
     if (Widget() != nullptr && FPlaced && IsCentred() && FrameMargins() != FCentredWithFrame)
         Centre();
 }
 
-QRect TForm::PlacementArea() const
-{
+QRect TForm::PlacementArea() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect screenArea = screen != nullptr ? screen->geometry() : QRect();
     if (FPosition == TPosition::poDesktopCenter)

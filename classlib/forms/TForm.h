@@ -150,8 +150,7 @@ private:
     std::vector<MethodBinding> FMethods;
 };
 
-template <class T> void TForm::DeclareField(const std::string& name, T*& field)
-{
+template <class T> void TForm::DeclareField(const std::string& name, T*& field) {
     static_assert(std::is_base_of_v<TComponent, T>, "a form field refers to a component");
     field = nullptr;
     FFields.push_back({name, [&field](TComponent* component) {
@@ -163,8 +162,7 @@ template <class T> void TForm::DeclareField(const std::string& name, T*& field)
                        }});
 }
 
-template <class F> void TForm::DeclareMethod(const std::string& name, void (F::*method)(TObject*))
-{
+template <class F> void TForm::DeclareMethod(const std::string& name, void (F::*method)(TObject*)) {
     static_assert(std::is_base_of_v<TForm, F>, "a handler is a method of the form");
     FMethods.push_back({name, MakeNotifyEvent(static_cast<F*>(this), method)});
 }

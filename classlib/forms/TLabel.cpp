@@ -11,8 +11,7 @@ constexpr int DefaultHeight = 13;
 
 } // namespace
 
-TLabel::TLabel(TComponent* owner) : TControl(owner, std::make_unique<QLabel>())
-{
+TLabel::TLabel(TComponent* owner) : TControl(owner, std::make_unique<QLabel>()) {
     Label()->setTextFormat(Qt::PlainText);
     Label()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label()->setFocusPolicy(Qt::NoFocus);
@@ -21,27 +20,23 @@ TLabel::TLabel(TComponent* owner) : TControl(owner, std::make_unique<QLabel>())
 
 TLabel::~TLabel() = default;
 
-void TLabel::SetCaption(const std::string& value)
-{
+void TLabel::SetCaption(const std::string& value) {
     FCaption = value;
     if (QLabel* label = Label())
         label->setText(TCodePage::ToUnicode(FCaption));
     AdjustBounds();
 }
 
-void TLabel::SetAutoSize(bool value)
-{
+void TLabel::SetAutoSize(bool value) {
     FAutoSize = value;
     AdjustBounds();
 }
 
-void TLabel::Loaded()
-{
+void TLabel::Loaded() {
     AdjustBounds();
 }
 
-void TLabel::AdjustBounds()
-{
+void TLabel::AdjustBounds() {
     QLabel* label = Label();
     if (!FAutoSize || label == nullptr)
         return;
@@ -49,17 +44,14 @@ void TLabel::AdjustBounds()
     SetBounds(Left(), Top(), size.width(), size.height());
 }
 
-QLabel* TLabel::Label() const
-{
+QLabel* TLabel::Label() const {
     return WidgetAs<QLabel>();
 }
 
-TPublishedProperties TLabel::Published()
-{
+TPublishedProperties TLabel::Published() {
     TPublishedProperties properties = TComponent::Published();
     PublishBounds(properties);
-    properties
-        .Value("AutoSize", [this](const TPropertyValue& v) { SetAutoSize(v.AsBool()); })
+    properties.Value("AutoSize", [this](const TPropertyValue& v) { SetAutoSize(v.AsBool()); })
         .Value("Caption", [this](const TPropertyValue& v) { SetCaption(v.AsString()); });
     PublishHints(properties);
     PublishVisible(properties);

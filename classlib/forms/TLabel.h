@@ -6,8 +6,9 @@
 
 class QLabel;
 
-// A static text. It takes no focus and has no place in the tab chain. With AutoSize off (the
-// default here) it keeps exactly the bounds it is given, whatever the font measures.
+// A static text. It takes no focus and has no place in the tab chain. With AutoSize on (the
+// default) it sizes itself to its caption in its font, so the caption is never cut off whatever
+// face stands in for the form's font; with AutoSize off it keeps exactly the bounds it is given.
 class TLabel : public TControl {
 public:
     explicit TLabel(TComponent* owner);
@@ -30,5 +31,5 @@ private:
     void AdjustBounds();
 
     std::string FCaption;
-    bool FAutoSize = false;
+    bool FAutoSize = true;
 };

@@ -3,14 +3,15 @@
 #include <QSlider>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace {
 
 constexpr int DefaultWidth = 150;
 constexpr int DefaultHeight = 45;
 
-QSlider::TickPosition tickPosition(TTickMark marks)
-{
+QSlider::TickPosition tickPosition(TTickMark marks) {
     switch (marks) {
     case TTickMark::tmTopLeft:
         return QSlider::TicksAbove;
@@ -24,8 +25,8 @@ QSlider::TickPosition tickPosition(TTickMark marks)
 
 } // namespace
 
-TTrackBar::TTrackBar(TComponent* owner) : TControl(owner, std::make_unique<QSlider>(Qt::Horizontal))
-{
+TTrackBar::TTrackBar(TComponent* owner)
+    : TControl(owner, std::make_unique<QSlider>(Qt::Horizontal)) {
     QSlider* slider = Slider();
     slider->setRange(FMin, FMax);
     slider->setSingleStep(FLineSize);
@@ -34,7 +35,8 @@ TTrackBar::TTrackBar(TComponent* owner) : TControl(owner, std::make_unique<QSlid
     // actionTriggered comes with every scroll action, moved or not, once the slider has taken
     // the new position and before the value is passed on.
     QObject::connect(slider, &QSlider::actionTriggered, slider, [this] { ScrollNotification(); });
-    QObject::connect(slider, &QSlider::valueChanged, slider, [this](int value) { FPosition = value; });
+    QObject::connect(slider, &QSlider::valueChanged, slider,
+                     [this](int value) { FPosition = value; });
     ApplyTicks();
     SetBounds(0, 0, DefaultWidth, DefaultHeight);
     SetTabOrder(0);
@@ -42,30 +44,26 @@ TTrackBar::TTrackBar(TComponent* owner) : TControl(owner, std::make_unique<QSlid
 
 TTrackBar::~TTrackBar() = default;
 
-void TTrackBar::SetMin(int value)
-{
+void TTrackBar::SetMin(int value) {
     FMin = value;
     FMax = std::max(FMax, FMin);
     ReadRange();
 }
 
-void TTrackBar::SetMax(int value)
-{
+void TTrackBar::SetMax(int value) {
     FMax = value;
     FMin = std::min(FMin, FMax);
     ReadRange();
 }
 
-void TTrackBar::ReadRange()
-{
+void TTrackBar::ReadRange() {
     FPosition = std::clamp(FPosition, FMin, FMax);
     if (QSlider* slider = Slider())
         slider->setRange(FMin, FMax);
     ApplyTicks();
 }
 
-void TTrackBar::SetPosition(int value)
-{
+void TTrackBar::SetPosition(int value) {
     const int position = std::clamp(value, FMin, FMax);
     if (position == FPosition)
         return;
@@ -75,28 +73,24 @@ void TTrackBar::SetPosition(int value)
     RaiseEvent(FOnChange);
 }
 
-void TTrackBar::SetFrequency(int value)
-{
+void TTrackBar::SetFrequency(int value) {
     FFrequency = value;
     ApplyTicks();
 }
 
-void TTrackBar::SetLineSize(int value)
-{
+void TTrackBar::SetLineSize(int value) {
     FLineSize = value;
     if (QSlider* slider = Slider())
         slider->setSingleStep(FLineSize);
 }
 
-void TTrackBar::SetPageSize(int value)
-{
+void TTrackBar::SetPageSize(int value) {
     FPageSize = value;
     if (QSlider* slider = Slider())
         slider->setPageStep(FPageSize);
 }
 
-void TTrackBar::SetOrientation(TTrackBarOrientation value)
-{
+void TTrackBar::SetOrientation(TTrackBarOrientation value) {
     FOrientation = value;
     QSlider* slider = Slider();
     if (slider == nullptr)
@@ -108,20 +102,17 @@ void TTrackBar::SetOrientation(TTrackBarOrientation value)
     slider->setInvertedControls(vertical);
 }
 
-void TTrackBar::SetTickMarks(TTickMark value)
-{
+void TTrackBar::SetTickMarks(TTickMark value) {
     FTickMarks = value;
     ApplyTicks();
 }
 
-void TTrackBar::SetTickStyle(TTickStyle value)
-{
+void TTrackBar::SetTickStyle(TTickStyle value) {
     FTickStyle = value;
     ApplyTicks();
 }
 
-void TTrackBar::ApplyTicks()
-{
+void TTrackBar::ApplyTicks() {
     QSlider* slider = Slider();
     if (slider == nullptr)
         return;
@@ -130,34 +121,32 @@ void TTrackBar::ApplyTicks()
         return;
     }
     slider->setTickPosition(tickPosition(FTickMarks));
-    const int interval = FTickStyle == TTickStyle::tsAuto ? FFrequency : FMax - FMin;
-    slider->setTickInterval(std::max(interval, 1));
+    // The span of a range from INT_MIN to INT_MAX does not fit an int.
+    const std::int64_t span = std::int64_t{FMax} - FMin;
+    const std::int64_t interval = FTickStyle == TTickStyle::tsAuto ? FFrequency : span;
+    slider->setTickInterval(static_cast<int>(std::clamp<std::int64_t>(interval, 1, INT_MAX)));
 }
 
-void TTrackBar::ScrollNotification()
-{
+void TTrackBar::ScrollNotification() {
     if (const QSlider* slider = Slider())
         FPosition = slider->sliderPosition();
     RaiseEvent(FOnChange);
 }
 
-QSlider* TTrackBar::Slider() const
-{
+QSlider* TTrackBar::Slider() const {
     return WidgetAs<QSlider>();
 }
 
-TPublishedProperties TTrackBar::Published()
-{
+TPublishedProperties TTrackBar::Published() {
     TPublishedProperties properties = TComponent::Published();
     PublishBounds(properties);
     PublishHints(properties);
-    properties
-        .Value("Max", [this](const TPropertyValue& v) { SetMax(v.AsInteger()); })
+    properties.Value("Max", [this](const TPropertyValue& v) { SetMax(v.AsInteger()); })
         .Value("Min", [this](const TPropertyValue& v) { SetMin(v.AsInteger()); })
         .Value("Orientation",
                [this](const TPropertyValue& v) {
-                   SetOrientation(static_cast<TTrackBarOrientation>(
-                       v.AsEnum({"trHorizontal", "trVertical"})));
+                   SetOrientation(
+                       static_cast<TTrackBarOrientation>(v.AsEnum({"trHorizontal", "trVertical"})));
                })
         .Value("Frequency", [this](const TPropertyValue& v) { SetFrequency(v.AsInteger()); })
         .Value("LineSize", [this](const TPropertyValue& v) { SetLineSize(v.AsInteger()); })
@@ -172,11 +161,9 @@ TPublishedProperties TTrackBar::Published()
                    SetTickMarks(
                        static_cast<TTickMark>(v.AsEnum({"tmBottomRight", "tmTopLeft", "tmBoth"})));
                })
-        .Value("TickStyle",
-               [this](const TPropertyValue& v) {
-                   SetTickStyle(
-                       static_cast<TTickStyle>(v.AsEnum({"tsNone", "tsAuto", "tsManual"})));
-               });
+        .Value("TickStyle", [this](const TPropertyValue& v) {
+            SetTickStyle(static_cast<TTickStyle>(v.AsEnum({"tsNone", "tsAuto", "tsManual"})));
+        });
     PublishVisible(properties);
     properties.Event("OnChange", [this](TNotifyEvent handler) { SetOnChange(std::move(handler)); });
     return properties;

@@ -15,8 +15,7 @@ constexpr std::uint32_t OpaqueAlpha = 0xFF000000u;
 // pixel on costs additions only.
 class ChannelWalk {
 public:
-    ChannelWalk(std::int64_t c0, std::int64_t c1, std::int64_t span, std::int64_t first)
-    {
+    ChannelWalk(std::int64_t c0, std::int64_t c1, std::int64_t span, std::int64_t first) {
         const std::int64_t numerator = c0 * (span - first) + c1 * first;
         FValue = numerator / span;
         FRemainder = numerator % span;
@@ -38,8 +37,7 @@ public:
 
     // Branch-free: whether the remainder passes the span is as likely as not, so a branch on it
     // would be mispredicted all along the span (compilers turn a select back into one here).
-    void Next()
-    {
+    void Next() {
         const std::int64_t wrapped = FRemainder + FRestLessSpan;
         const std::int64_t noCarry = wrapped >> 63; // all ones where the remainder did not wrap
         FRemainder = wrapped + (FSpan & noCarry);
@@ -59,17 +57,13 @@ class ColorWalk {
 public:
     ColorWalk(const TRIVERTEX& from, const TRIVERTEX& to, std::int64_t span, std::int64_t first)
         : FRed(from.Red, to.Red, span, first), FGreen(from.Green, to.Green, span, first),
-          FBlue(from.Blue, to.Blue, span, first)
-    {
-    }
+          FBlue(from.Blue, to.Blue, span, first) {}
 
-    std::uint32_t Pixel() const
-    {
+    std::uint32_t Pixel() const {
         return OpaqueAlpha | FRed.Value8() << 16 | FGreen.Value8() << 8 | FBlue.Value8();
     }
 
-    void Next()
-    {
+    void Next() {
         FRed.Next();
         FGreen.Next();
         FBlue.Next();
@@ -90,8 +84,7 @@ struct Span {
     bool Visible() const { return ClipBegin < ClipEnd; }
 };
 
-Span spanOf(std::int32_t a, std::int32_t b, int limit)
-{
+Span spanOf(std::int32_t a, std::int32_t b, int limit) {
     const std::int64_t begin = std::min(a, b);
     const std::int64_t end = std::max(a, b);
     return {begin, end, std::max<std::int64_t>(begin, 0), std::min<std::int64_t>(end, limit)};
@@ -99,8 +92,7 @@ Span spanOf(std::int32_t a, std::int32_t b, int limit)
 
 // Fills `count` pixels with one value in blocks of a fixed size, which compilers turn into wide
 // stores even at -O2.
-void fillPixels(std::uint32_t* pixels, std::size_t count, std::uint32_t pixel)
-{
+void fillPixels(std::uint32_t* pixels, std::size_t count, std::uint32_t pixel) {
     constexpr std::size_t block = 8;
     for (; count >= block; count -= block, pixels += block)
         for (std::size_t i = 0; i < block; ++i)
@@ -114,8 +106,7 @@ void fillPixels(std::uint32_t* pixels, std::size_t count, std::uint32_t pixel)
 class Rows {
 public:
     explicit Rows(QImage& image) : FBits(image.bits()), FStride(image.bytesPerLine()) {}
-    std::uint32_t* operator[](std::int64_t y) const
-    {
+    std::uint32_t* operator[](std::int64_t y) const {
         return reinterpret_cast<std::uint32_t*>(FBits + y * FStride);
     }
 
@@ -126,8 +117,7 @@ private:
 
 // Colour changes along x: one row is worked out, the others are copies of it.
 void fillHorizontal(QImage& image, const TRIVERTEX& left, const TRIVERTEX& right, const Span& xs,
-                    const Span& ys)
-{
+                    const Span& ys) {
     const Rows rows(image);
     ColorWalk walk(left, right, xs.End - xs.Begin, xs.ClipBegin - xs.Begin);
     std::uint32_t* first = rows[ys.ClipBegin] + xs.ClipBegin;
@@ -140,8 +130,7 @@ void fillHorizontal(QImage& image, const TRIVERTEX& left, const TRIVERTEX& right
 
 // Colour changes along y: every row is one colour.
 void fillVertical(QImage& image, const TRIVERTEX& top, const TRIVERTEX& bottom, const Span& xs,
-                  const Span& ys)
-{
+                  const Span& ys) {
     const Rows rows(image);
     ColorWalk walk(top, bottom, ys.End - ys.Begin, ys.ClipBegin - ys.Begin);
     const auto count = static_cast<std::size_t>(xs.ClipEnd - xs.ClipBegin);
@@ -149,8 +138,7 @@ void fillVertical(QImage& image, const TRIVERTEX& top, const TRIVERTEX& bottom, 
         fillPixels(rows[y] + xs.ClipBegin, count, walk.Pixel());
 }
 
-void fillRect(QImage& image, const TRIVERTEX& a, const TRIVERTEX& b, bool horizontal)
-{
+void fillRect(QImage& image, const TRIVERTEX& a, const TRIVERTEX& b, bool horizontal) {
     const Span xs = spanOf(a.x, b.x, image.width());
     const Span ys = spanOf(a.y, b.y, image.height());
     if (!xs.Visible() || !ys.Visible())
@@ -165,8 +153,7 @@ void fillRect(QImage& image, const TRIVERTEX& a, const TRIVERTEX& b, bool horizo
         fillVertical(image, from, to, xs, ys);
 }
 
-bool isThirtyTwoBit(const QImage& image)
-{
+bool isThirtyTwoBit(const QImage& image) {
     const QImage::Format format = image.format();
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
            format == QImage::Format_ARGB32_Premultiplied;
@@ -174,9 +161,8 @@ bool isThirtyTwoBit(const QImage& image)
 
 } // namespace
 
-bool GdiGradientFill(HDC dc, const TRIVERTEX* vertices, std::uint32_t vertexCount,
-                     const void* mesh, std::uint32_t meshCount, std::uint32_t mode)
-{
+bool GdiGradientFill(HDC dc, const TRIVERTEX* vertices, std::uint32_t vertexCount, const void* mesh,
+                     std::uint32_t meshCount, std::uint32_t mode) {
     if (dc == nullptr || vertices == nullptr || (mesh == nullptr && meshCount > 0) ||
         (mode != GRADIENT_FILL_RECT_H && mode != GRADIENT_FILL_RECT_V))
         return false;

@@ -9,18 +9,15 @@ TBitmap::TBitmap() : FCanvas(&FImage) {}
 
 TBitmap::~TBitmap() = default;
 
-void TBitmap::SetWidth(int width)
-{
+void TBitmap::SetWidth(int width) {
     SetSize(width, FHeight);
 }
 
-void TBitmap::SetHeight(int height)
-{
+void TBitmap::SetHeight(int height) {
     SetSize(FWidth, height);
 }
 
-void TBitmap::SetSize(int width, int height)
-{
+void TBitmap::SetSize(int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == FWidth && height == FHeight)
@@ -30,8 +27,7 @@ void TBitmap::SetSize(int width, int height)
     Reallocate();
 }
 
-void TBitmap::Reallocate()
-{
+void TBitmap::Reallocate() {
     // The painter works on the old pixels; it must let go of them before they are freed.
     FCanvas.ReleaseImage();
     if (FWidth == 0 || FHeight == 0) {

@@ -35,6 +35,6 @@ private:
 
     int FWidth = 0;
     int FHeight = 0;
-    QImage FImage;   // before the canvas: the canvas draws into it and goes first
+    QImage FImage; // before the canvas: the canvas draws into it and goes first
     TCanvas FCanvas;
 };

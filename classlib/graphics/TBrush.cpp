@@ -1,7 +1,6 @@
 #include "TBrush.h"
 
-void TBrush::SetColor(TColor color)
-{
+void TBrush::SetColor(TColor color) {
     FColor = color;
     ++FChangeCount;
 }

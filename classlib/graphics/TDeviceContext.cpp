@@ -5,33 +5,26 @@
 
 #include <QImage>
 
-const QImage* DeviceImage(HDC dc)
-{
+const QImage* DeviceImage(HDC dc) {
     return dc != nullptr ? dc->Image() : nullptr;
 }
 
 TDeviceContext::TDeviceContext(QImage* image)
-    : FImage(image), FBkMode(OPAQUE), FTexts(std::make_unique<TextCache>())
-{
-}
+    : FImage(image), FBkMode(OPAQUE), FTexts(std::make_unique<TextCache>()) {}
 
-TDeviceContext::~TDeviceContext()
-{
+TDeviceContext::~TDeviceContext() {
     ReleasePainter();
 }
 
-const QImage* TDeviceContext::Image() const
-{
+const QImage* TDeviceContext::Image() const {
     return FImage != nullptr && !FImage->isNull() ? FImage : nullptr;
 }
 
-QImage* TDeviceContext::WritableImage()
-{
+QImage* TDeviceContext::WritableImage() {
     return FImage != nullptr && !FImage->isNull() ? FImage : nullptr;
 }
 
-QPainter* TDeviceContext::Painter()
-{
+QPainter* TDeviceContext::Painter() {
     QImage* image = WritableImage();
     if (image == nullptr)
         return nullptr;
@@ -40,8 +33,7 @@ QPainter* TDeviceContext::Painter()
     return &FPainter;
 }
 
-void TDeviceContext::ReleasePainter()
-{
+void TDeviceContext::ReleasePainter() {
     if (FPainter.isActive())
         FPainter.end();
 }

@@ -24,8 +24,9 @@ constexpr int MaxPixelSize = 0x7FFF;
 constexpr double NotoSansCellRatio = 1.362;
 // The face that stands in for the Windows user-interface faces (Debian's fonts-noto-core).
 constexpr const char* StandInFamily = "Noto Sans";
-constexpr std::array<const char*, 6> WindowsUiFamilies = {
-    "MS Sans Serif", "Microsoft Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2", "Segoe UI", "Tahoma"};
+constexpr std::array<const char*, 6> WindowsUiFamilies = {"MS Sans Serif", "Microsoft Sans Serif",
+                                                          "MS Shell Dlg",  "MS Shell Dlg 2",
+                                                          "Segoe UI",      "Tahoma"};
 
 struct CharsetName {
     std::string_view Name;
@@ -33,46 +34,52 @@ struct CharsetName {
 };
 
 constexpr std::array<CharsetName, 19> CharsetNames = {{
-    {"ANSI_CHARSET", ANSI_CHARSET},       {"DEFAULT_CHARSET", DEFAULT_CHARSET},
-    {"SYMBOL_CHARSET", SYMBOL_CHARSET},   {"MAC_CHARSET", 77},
-    {"SHIFTJIS_CHARSET", 128},            {"HANGEUL_CHARSET", 129},
-    {"JOHAB_CHARSET", 130},               {"GB2312_CHARSET", 134},
-    {"CHINESEBIG5_CHARSET", 136},         {"GREEK_CHARSET", GREEK_CHARSET},
-    {"TURKISH_CHARSET", TURKISH_CHARSET}, {"VIETNAMESE_CHARSET", 163},
-    {"HEBREW_CHARSET", 177},              {"ARABIC_CHARSET", 178},
-    {"BALTIC_CHARSET", BALTIC_CHARSET},   {"RUSSIAN_CHARSET", RUSSIAN_CHARSET},
-    {"THAI_CHARSET", 222},                {"EASTEUROPE_CHARSET", EASTEUROPE_CHARSET},
+    {"ANSI_CHARSET", ANSI_CHARSET},
+    {"DEFAULT_CHARSET", DEFAULT_CHARSET},
+    {"SYMBOL_CHARSET", SYMBOL_CHARSET},
+    {"MAC_CHARSET", 77},
+    {"SHIFTJIS_CHARSET", 128},
+    {"HANGEUL_CHARSET", 129},
+    {"JOHAB_CHARSET", 130},
+    {"GB2312_CHARSET", 134},
+    {"CHINESEBIG5_CHARSET", 136},
+    {"GREEK_CHARSET", GREEK_CHARSET},
+    {"TURKISH_CHARSET", TURKISH_CHARSET},
+    {"VIETNAMESE_CHARSET", 163},
+    {"HEBREW_CHARSET", 177},
+    {"ARABIC_CHARSET", 178},
+    {"BALTIC_CHARSET", BALTIC_CHARSET},
+    {"RUSSIAN_CHARSET", RUSSIAN_CHARSET},
+    {"THAI_CHARSET", 222},
+    {"EASTEUROPE_CHARSET", EASTEUROPE_CHARSET},
     {"OEM_CHARSET", OEM_CHARSET},
 }};
 
 constexpr int MaxCharset = 255;
 
-[[noreturn]] void invalidPropertyValue()
-{
+[[noreturn]] void invalidPropertyValue() {
     throw EConvertError("Invalid property value");
 }
 
 // Qt's font matching asks for these substitutes when a Windows face is missing; set up once.
-void installFamilySubstitutes()
-{
+void installFamilySubstitutes() {
     static const bool installed = [] {
         for (const char* family : WindowsUiFamilies)
-            QFont::insertSubstitution(QString::fromLatin1(family), QString::fromLatin1(StandInFamily));
+            QFont::insertSubstitution(QString::fromLatin1(family),
+                                      QString::fromLatin1(StandInFamily));
         return true;
     }();
     (void)installed;
 }
 
-int cellHeightAt(QFont font, int pixelSize)
-{
+int cellHeightAt(QFont font, int pixelSize) {
     font.setPixelSize(pixelSize);
     const QFontMetrics metrics(font);
     return metrics.ascent() + metrics.descent();
 }
 
 // The pixel size whose ascent plus descent comes closest to `cellHeight` (the smaller on a tie).
-int pixelSizeForCellHeight(const QFont& font, int cellHeight)
-{
+int pixelSizeForCellHeight(const QFont& font, int cellHeight) {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
         return std::max(1, static_cast<int>(cellHeight / NotoSansCellRatio + 0.5));
     QFont sample = font;
@@ -94,8 +101,7 @@ int pixelSizeForCellHeight(const QFont& font, int cellHeight)
     return best;
 }
 
-int charsetFromValue(const TPropertyValue& value)
-{
+int charsetFromValue(const TPropertyValue& value) {
     if (value.GetKind() == TPropertyValue::Kind::Integer)
         return value.AsInteger();
     const std::string ident = value.AsIdentifier();
@@ -105,8 +111,7 @@ int charsetFromValue(const TPropertyValue& value)
     invalidPropertyValue();
 }
 
-TFontStyles stylesFromValue(const TPropertyValue& value)
-{
+TFontStyles stylesFromValue(const TPropertyValue& value) {
     TFontStyles styles;
     for (const std::string& ident : value.AsSet()) {
         TFontStyle style = fsBold;
@@ -119,8 +124,7 @@ TFontStyles stylesFromValue(const TPropertyValue& value)
 
 } // namespace
 
-bool FontStyleFromIdent(const std::string& ident, TFontStyle& style)
-{
+bool FontStyleFromIdent(const std::string& ident, TFontStyle& style) {
     static constexpr std::array<std::string_view, 4> names = {"fsBold", "fsItalic", "fsUnderline",
                                                               "fsStrikeOut"};
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -136,39 +140,34 @@ TFont::TFont() = default;
 
 TFont::~TFont() = default;
 
-void TFont::SetName(const std::string& name)
-{
+void TFont::SetName(const std::string& name) {
     if (name != FName) {
         FName = name;
         FQFont.reset();
     }
 }
 
-void TFont::SetHeight(int height)
-{
+void TFont::SetHeight(int height) {
     if (height != FHeight) {
         FHeight = height;
         FQFont.reset();
     }
 }
 
-void TFont::SetStyle(TFontStyles style)
-{
+void TFont::SetStyle(TFontStyles style) {
     if (style != FStyle) {
         FStyle = style;
         FQFont.reset();
     }
 }
 
-void TFont::SetCharset(int charset)
-{
+void TFont::SetCharset(int charset) {
     if (charset < 0 || charset > MaxCharset)
         throw ERangeError("Charset " + std::to_string(charset) + " is out of range 0..255");
     FCharset = charset;
 }
 
-void TFont::Assign(const TPersistent& source)
-{
+void TFont::Assign(const TPersistent& source) {
     const auto* font = dynamic_cast<const TFont*>(&source);
     if (font == nullptr) {
         TPersistent::Assign(source);
@@ -184,10 +183,10 @@ void TFont::Assign(const TPersistent& source)
     FQFont = font->ToQFont();
 }
 
-TPublishedProperties TFont::Published()
-{
+TPublishedProperties TFont::Published() {
     TPublishedProperties properties;
-    properties.Value("Charset", [this](const TPropertyValue& v) { SetCharset(charsetFromValue(v)); })
+    properties
+        .Value("Charset", [this](const TPropertyValue& v) { SetCharset(charsetFromValue(v)); })
         .Value("Color", [this](const TPropertyValue& v) { SetColor(v.AsColor()); })
         .Value("Height", [this](const TPropertyValue& v) { SetHeight(v.AsInteger()); })
         .Value("Name", [this](const TPropertyValue& v) { SetName(v.AsString()); })
@@ -195,15 +194,13 @@ TPublishedProperties TFont::Published()
     return properties;
 }
 
-const QFont& TFont::ToQFont() const
-{
+const QFont& TFont::ToQFont() const {
     if (!FQFont)
         FQFont = MakeQFont();
     return *FQFont;
 }
 
-QFont TFont::MakeQFont() const
-{
+QFont TFont::MakeQFont() const {
     installFamilySubstitutes();
     QFont font(TCodePage::ToUnicode(FName));
     font.setBold(FStyle.Contains(fsBold));

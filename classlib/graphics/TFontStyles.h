@@ -11,8 +11,7 @@ enum TFontStyle : std::uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 class TFontStyles {
 public:
     constexpr TFontStyles() = default;
-    constexpr TFontStyles(std::initializer_list<TFontStyle> styles)
-    {
+    constexpr TFontStyles(std::initializer_list<TFontStyle> styles) {
         for (TFontStyle style : styles)
             FBits = static_cast<std::uint8_t>(FBits | Bit(style));
     }
@@ -21,24 +20,20 @@ public:
     constexpr bool Empty() const { return FBits == 0; }
 
     // The set with `style` added (Style << fsBold) or taken out (Style >> fsBold).
-    constexpr TFontStyles operator<<(TFontStyle style) const
-    {
+    constexpr TFontStyles operator<<(TFontStyle style) const {
         return FromBits(static_cast<std::uint8_t>(FBits | Bit(style)));
     }
-    constexpr TFontStyles operator>>(TFontStyle style) const
-    {
+    constexpr TFontStyles operator>>(TFontStyle style) const {
         return FromBits(static_cast<std::uint8_t>(FBits & ~Bit(style)));
     }
 
     friend constexpr bool operator==(TFontStyles, TFontStyles) = default;
 
 private:
-    static constexpr std::uint8_t Bit(TFontStyle style)
-    {
+    static constexpr std::uint8_t Bit(TFontStyle style) {
         return static_cast<std::uint8_t>(1u << style);
     }
-    static constexpr TFontStyles FromBits(std::uint8_t bits)
-    {
+    static constexpr TFontStyles FromBits(std::uint8_t bits) {
         TFontStyles styles;
         styles.FBits = bits;
         return styles;

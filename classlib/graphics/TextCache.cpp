@@ -12,8 +12,7 @@
 
 namespace {
 
-QList<QGlyphRun> glyphRunsOf(QStringView text, const QFont& font, int ascent)
-{
+QList<QGlyphRun> glyphRunsOf(QStringView text, const QFont& font, int ascent) {
     if (text.isEmpty())
         return {};
     QTextLayout layout(text.toString(), font);
@@ -30,8 +29,8 @@ QList<QGlyphRun> glyphRunsOf(QStringView text, const QFont& font, int ascent)
 
 } // namespace
 
-const QList<QGlyphRun>& TextCache::Entry::GlyphsOf(std::size_t index, const TextLayout::Line& line)
-{
+const QList<QGlyphRun>& TextCache::Entry::GlyphsOf(std::size_t index,
+                                                   const TextLayout::Line& line) {
     if (FGlyphs.size() <= index)
         FGlyphs.resize(index + 1);
     LineGlyphs& glyphs = FGlyphs[index];
@@ -43,8 +42,7 @@ const QList<QGlyphRun>& TextCache::Entry::GlyphsOf(std::size_t index, const Text
     return glyphs.Runs;
 }
 
-const QPen& TextCache::Entry::PenFor(TColor color)
-{
+const QPen& TextCache::Entry::PenFor(TColor color) {
     if (color != FPenColor) {
         FPen = QPen(QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
         FPenColor = color;
@@ -52,16 +50,16 @@ const QPen& TextCache::Entry::PenFor(TColor color)
     return FPen;
 }
 
-void TextCache::Entry::Fill(std::string_view text, const QFont& font, bool prefix)
-{
+void TextCache::Entry::Fill(std::string_view text, const QFont& font, bool prefix) {
     FText.assign(text);
     FFont = font;
     FPrefix = prefix;
     FGlyphs.clear();
 
     const QFontMetricsF metrics(font);
-    Layout.SetText(TCodePage::ToUnicode(FText), prefix,
-                   [&metrics](QStringView piece) { return metrics.horizontalAdvance(piece.toString()); });
+    Layout.SetText(TCodePage::ToUnicode(FText), prefix, [&metrics](QStringView piece) {
+        return metrics.horizontalAdvance(piece.toString());
+    });
     const QFontMetrics rounded(font);
     Ascent = rounded.ascent();
     LineHeight = rounded.ascent() + rounded.descent();
@@ -69,8 +67,7 @@ void TextCache::Entry::Fill(std::string_view text, const QFont& font, bool prefi
     UnderlineThickness = std::max(1, static_cast<int>(std::lround(metrics.lineWidth())));
 }
 
-TextCache::Entry& TextCache::Find(std::string_view text, const QFont& font, bool prefix)
-{
+TextCache::Entry& TextCache::Find(std::string_view text, const QFont& font, bool prefix) {
     ++FClock;
     Entry* leastRecent = &FEntries.front();
     for (Entry& entry : FEntries) {

@@ -24,8 +24,8 @@ public:
     public:
         TextLayout Layout;
         int Ascent = 0;
-        int LineHeight = 0;            // ascent + descent
-        int UnderlineOffset = 0;       // from the baseline down to the underline's top row
+        int LineHeight = 0;      // ascent + descent
+        int UnderlineOffset = 0; // from the baseline down to the underline's top row
         int UnderlineThickness = 1;
 
         // The glyphs of laid-out line `index`, positioned from the line's left edge with the

@@ -12,19 +12,16 @@
 
 namespace {
 
-QColor toQColor(TColor rgb)
-{
+QColor toQColor(TColor rgb) {
     return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
 
-int pixelWidth(double width)
-{
+int pixelWidth(double width) {
     return static_cast<int>(std::ceil(width));
 }
 
 // Left edge of a token, measured from the left edge of its line.
-double tokenOffset(const TextLayout& layout, const TextLayout::Line& line, int tokenIndex)
-{
+double tokenOffset(const TextLayout& layout, const TextLayout::Line& line, int tokenIndex) {
     double offset = 0;
     for (int i = line.FirstToken; i < tokenIndex; ++i)
         offset += layout.Tokens()[static_cast<std::size_t>(i)].Width;
@@ -32,23 +29,22 @@ double tokenOffset(const TextLayout& layout, const TextLayout::Line& line, int t
 }
 
 void drawUnderlines(QPainter& painter, const TextCache::Entry& entry, const TextLayout::Line& line,
-                    QPoint origin, const QColor& color)
-{
+                    QPoint origin, const QColor& color) {
     const TextLayout& layout = entry.Layout;
     const int top = origin.y() + entry.Ascent + entry.UnderlineOffset;
     for (const TextLayout::Underline& underline : layout.Underlines()) {
         if (underline.TokenIndex < line.FirstToken ||
             underline.TokenIndex >= line.FirstToken + line.TokenCount)
             continue;
-        const double left = origin.x() + tokenOffset(layout, line, underline.TokenIndex) + underline.Offset;
+        const double left =
+            origin.x() + tokenOffset(layout, line, underline.TokenIndex) + underline.Offset;
         const int x = static_cast<int>(std::floor(left));
         const int width = std::max(1, pixelWidth(left + underline.Width) - x);
         painter.fillRect(QRect(x, top, width, entry.UnderlineThickness), color);
     }
 }
 
-void drawLines(TDeviceContext& dc, TextCache::Entry& entry, const TRect& rect)
-{
+void drawLines(TDeviceContext& dc, TextCache::Entry& entry, const TRect& rect) {
     QPainter* painter = dc.Painter();
     if (painter == nullptr)
         return;
@@ -57,8 +53,8 @@ void drawLines(TDeviceContext& dc, TextCache::Entry& entry, const TRect& rect)
     const int height = static_cast<int>(lines.size()) * entry.LineHeight;
     // Setting a clip costs an allocation; text that fits its rectangle needs none. Italic glyphs
     // lean out of their advances, so they are always clipped.
-    const bool clip = pixelWidth(layout.Width()) > rect.Width() || height > rect.Height() ||
-                      dc.Font().italic();
+    const bool clip =
+        pixelWidth(layout.Width()) > rect.Width() || height > rect.Height() || dc.Font().italic();
     if (clip)
         painter->setClipRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()));
 
@@ -71,8 +67,8 @@ void drawLines(TDeviceContext& dc, TextCache::Entry& entry, const TRect& rect)
             break;
         const TextLayout::Line& line = lines[i];
         if (dc.BkMode() == OPAQUE)
-            painter->fillRect(QRect(origin.x(), origin.y(), pixelWidth(line.Width), entry.LineHeight),
-                              bkColor);
+            painter->fillRect(
+                QRect(origin.x(), origin.y(), pixelWidth(line.Width), entry.LineHeight), bkColor);
         for (const QGlyphRun& run : entry.GlyphsOf(i, line))
             painter->drawGlyphRun(origin, run);
         drawUnderlines(*painter, entry, line, origin, textColor);
@@ -83,11 +79,11 @@ void drawLines(TDeviceContext& dc, TextCache::Entry& entry, const TRect& rect)
 
 } // namespace
 
-int DrawTextA(HDC dc, const char* text, int length, TRect* rect, std::uint32_t format)
-{
+int DrawTextA(HDC dc, const char* text, int length, TRect* rect, std::uint32_t format) {
     if (dc == nullptr || text == nullptr || rect == nullptr)
         return 0;
-    const std::string_view bytes(text, length < 0 ? std::strlen(text) : static_cast<std::size_t>(length));
+    const std::string_view bytes(text,
+                                 length < 0 ? std::strlen(text) : static_cast<std::size_t>(length));
     TextCache::Entry& entry = dc->Texts().Find(bytes, dc->Font(), (format & DT_NOPREFIX) == 0);
     entry.Layout.Wrap(rect->Width(), (format & DT_WORDBREAK) != 0);
     const int height = static_cast<int>(entry.Layout.Lines().size()) * entry.LineHeight;
@@ -100,8 +96,7 @@ int DrawTextA(HDC dc, const char* text, int length, TRect* rect, std::uint32_t f
     return height;
 }
 
-int SetBkMode(HDC dc, int mode)
-{
+int SetBkMode(HDC dc, int mode) {
     if (dc == nullptr || (mode != TRANSPARENT && mode != OPAQUE))
         return 0;
     const int previous = dc->BkMode();

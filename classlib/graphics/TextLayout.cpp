@@ -9,15 +9,13 @@ constexpr QChar CarriageReturn = QLatin1Char('\r');
 constexpr QChar LineFeed = QLatin1Char('\n');
 constexpr QChar Prefix = QLatin1Char('&');
 
-bool isLineEnd(QChar c)
-{
+bool isLineEnd(QChar c) {
     return c == CarriageReturn || c == LineFeed;
 }
 
 } // namespace
 
-void TextLayout::SetText(QStringView text, bool prefix, const Measure& measure)
-{
+void TextLayout::SetText(QStringView text, bool prefix, const Measure& measure) {
     FDisplay.resize(0);
     FTokens.clear();
     FUnderlinePositions.clear();
@@ -34,7 +32,8 @@ void TextLayout::SetText(QStringView text, bool prefix, const Measure& measure)
         if (end == size)
             break;
         // CR LF is one line end; a lone CR or LF is one too.
-        const bool crlf = text[end] == CarriageReturn && end + 1 < size && text[end + 1] == LineFeed;
+        const bool crlf =
+            text[end] == CarriageReturn && end + 1 < size && text[end + 1] == LineFeed;
         start = end + (crlf ? 2 : 1);
     }
 
@@ -54,8 +53,7 @@ void TextLayout::SetText(QStringView text, bool prefix, const Measure& measure)
     }
 }
 
-void TextLayout::AddParagraph(QStringView line, bool prefix)
-{
+void TextLayout::AddParagraph(QStringView line, bool prefix) {
     const int paragraphStart = static_cast<int>(FDisplay.size());
     for (qsizetype i = 0; i < line.size(); ++i) {
         const QChar c = line[i];
@@ -72,8 +70,7 @@ void TextLayout::AddParagraph(QStringView line, bool prefix)
     Tokenize(paragraphStart);
 }
 
-void TextLayout::Tokenize(int paragraphStart)
-{
+void TextLayout::Tokenize(int paragraphStart) {
     const int end = static_cast<int>(FDisplay.size());
     if (paragraphStart == end) {
         FTokens.push_back({paragraphStart, 0, 0.0, true});
@@ -91,8 +88,7 @@ void TextLayout::Tokenize(int paragraphStart)
     }
 }
 
-void TextLayout::Wrap(double width, bool wordBreak)
-{
+void TextLayout::Wrap(double width, bool wordBreak) {
     FLines.clear();
     for (std::size_t i = 0; i < FTokens.size(); ++i) {
         const Token& token = FTokens[i];
@@ -109,13 +105,11 @@ void TextLayout::Wrap(double width, bool wordBreak)
     }
 }
 
-QStringView TextLayout::LineText(const Line& line) const
-{
+QStringView TextLayout::LineText(const Line& line) const {
     return QStringView(FDisplay).sliced(line.Start, line.Length);
 }
 
-double TextLayout::Width() const
-{
+double TextLayout::Width() const {
     double width = 0;
     for (const Line& line : FLines)
         width = std::max(width, line.Width);

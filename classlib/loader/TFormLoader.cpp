@@ -13,8 +13,7 @@ namespace {
 
 constexpr const char* PathArrow = "->";
 
-std::vector<std::string> splitPath(const std::string& path)
-{
+std::vector<std::string> splitPath(const std::string& path) {
     std::vector<std::string> names;
     std::size_t start = 0;
     for (;;) {
@@ -27,33 +26,29 @@ std::vector<std::string> splitPath(const std::string& path)
 }
 
 // Strings reach the objects in the ANSI code page; everything else as the reader gave it.
-TPropertyValue toAnsi(const TPropertyValue& value)
-{
+TPropertyValue toAnsi(const TPropertyValue& value) {
     if (value.GetKind() != TPropertyValue::Kind::String)
         return value;
     const std::string utf8 = value.AsString();
-    return TPropertyValue::String(
-        TCodePage::FromUnicode(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))));
+    return TPropertyValue::String(TCodePage::FromUnicode(
+        QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))));
 }
 
 // Non-visual components keep their place on the form only for a designer: accepted, not used.
-bool isDesignPosition(const TComponent& component, const std::string& path)
-{
+bool isDesignPosition(const TComponent& component, const std::string& path) {
     return dynamic_cast<const TControl*>(&component) == nullptr &&
            (path == "Left" || path == "Top");
 }
 
 [[noreturn]] void readError(const std::string& component, const std::string& path,
-                            const std::string& message)
-{
+                            const std::string& message) {
     throw EReadError("Error reading " + component + (path.empty() ? "" : PathArrow) + path + ": " +
                      message);
 }
 
 // Runs `step`, turning whatever it throws into the read error of `component` and `path`.
 template <class Step>
-void guarded(const std::string& component, const std::string& path, Step&& step)
-{
+void guarded(const std::string& component, const std::string& path, Step&& step) {
     try {
         step();
     } catch (const Exception& e) {
@@ -67,13 +62,11 @@ void guarded(const std::string& component, const std::string& path, Step&& step)
 
 } // namespace
 
-TFormLoader::TFormLoader(TForm& form) : FForm(form)
-{
+TFormLoader::TFormLoader(TForm& form) : FForm(form) {
     RegisterStandardControls();
 }
 
-void TFormLoader::LoadFromFile(const QString& path)
-{
+void TFormLoader::LoadFromFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw EReadError("Cannot open form file " + path.toStdString() + ": " +
@@ -84,14 +77,12 @@ void TFormLoader::LoadFromFile(const QString& path)
     LoadFromText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
 }
 
-void TFormLoader::LoadFromText(std::string_view text)
-{
+void TFormLoader::LoadFromText(std::string_view text) {
     TFormReader reader(text);
     LoadRoot(reader.ReadRoot());
 }
 
-void TFormLoader::LoadRoot(const TFormReader::Object& root)
-{
+void TFormLoader::LoadRoot(const TFormReader::Object& root) {
     if (root.ClassName != FForm.ClassName())
         readError(root.Name, "",
                   "the form file describes a " + root.ClassName + ", not a " + FForm.ClassName());
@@ -103,8 +94,7 @@ void TFormLoader::LoadRoot(const TFormReader::Object& root)
     CallLoaded();
 }
 
-void TFormLoader::LoadChild(const TFormReader::Object& description)
-{
+void TFormLoader::LoadChild(const TFormReader::Object& description) {
     if (!description.Children.empty())
         readError(description.Name, "",
                   "a " + description.ClassName + " cannot hold other objects");
@@ -112,8 +102,7 @@ void TFormLoader::LoadChild(const TFormReader::Object& description)
     AssignProperties(*component, description);
 }
 
-TComponent* TFormLoader::CreateChild(const TFormReader::Object& description)
-{
+TComponent* TFormLoader::CreateChild(const TFormReader::Object& description) {
     const std::string& name = description.Name;
     if (name == FForm.Name() || FForm.FindComponent(name) != nullptr)
         readError(name, "", "a component named " + name + " already exists");
@@ -130,8 +119,7 @@ TComponent* TFormLoader::CreateChild(const TFormReader::Object& description)
     return component;
 }
 
-void TFormLoader::AssignProperties(TComponent& component, const TFormReader::Object& description)
-{
+void TFormLoader::AssignProperties(TComponent& component, const TFormReader::Object& description) {
     PendingEvents events;
     for (const TFormReader::Property& property : description.Properties)
         AssignProperty(component, property, events);
@@ -140,8 +128,7 @@ void TFormLoader::AssignProperties(TComponent& component, const TFormReader::Obj
 }
 
 void TFormLoader::AssignProperty(TComponent& component, const TFormReader::Property& property,
-                                 PendingEvents& events)
-{
+                                 PendingEvents& events) {
     const std::string componentName = component.Name();
     guarded(componentName, property.Path, [&] {
         std::vector<std::string> names = splitPath(property.Path);
@@ -176,8 +163,7 @@ void TFormLoader::AssignProperty(TComponent& component, const TFormReader::Prope
     });
 }
 
-TPersistent& TFormLoader::FollowPath(TPersistent& start, const std::vector<std::string>& names)
-{
+TPersistent& TFormLoader::FollowPath(TPersistent& start, const std::vector<std::string>& names) {
     TPersistent* current = &start;
     for (const std::string& name : names) {
         const TPublishedProperties published = current->Published();
@@ -193,15 +179,14 @@ TPersistent& TFormLoader::FollowPath(TPersistent& start, const std::vector<std::
     return *current;
 }
 
-void TFormLoader::CheckFields()
-{
+void TFormLoader::CheckFields() {
     const std::vector<std::string> missing = FForm.UnassignedFields();
     if (!missing.empty())
-        readError(FForm.Name(), "", "the form file has no component for the field " + missing.front());
+        readError(FForm.Name(), "",
+                  "the form file has no component for the field " + missing.front());
 }
 
-void TFormLoader::CallLoaded()
-{
+void TFormLoader::CallLoaded() {
     guarded(FForm.Name(), "", [&] { FForm.Loaded(); });
     for (TComponent* component : FCreated)
         if (auto* control = dynamic_cast<TControl*>(component))

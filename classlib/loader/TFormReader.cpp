@@ -40,18 +40,15 @@ constexpr int HexBase = 16;
 // Integers are kept in 64 bits; the property decides which range it accepts.
 constexpr std::uint64_t MaxIntegerMagnitude = 0x7FFFFFFFFFFFFFFFull;
 
-bool isIdentifierStart(char c)
-{
+bool isIdentifierStart(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
-bool isIdentifierChar(char c)
-{
+bool isIdentifierChar(char c) {
     return isIdentifierStart(c) || (c >= '0' && c <= '9');
 }
 
-int digitValue(char c, int base)
-{
+int digitValue(char c, int base) {
     int value = HexBase;
     if (c >= '0' && c <= '9')
         value = c - '0';
@@ -62,8 +59,7 @@ int digitValue(char c, int base)
     return value < base ? value : -1;
 }
 
-void appendUtf8(std::string& out, std::uint32_t codePoint)
-{
+void appendUtf8(std::string& out, std::uint32_t codePoint) {
     auto byte = [&out](std::uint32_t value) { out.push_back(static_cast<char>(value)); };
     if (codePoint < 0x80) {
         byte(codePoint);
@@ -82,8 +78,7 @@ void appendUtf8(std::string& out, std::uint32_t codePoint)
     }
 }
 
-std::string describe(char c)
-{
+std::string describe(char c) {
     const auto code = static_cast<unsigned char>(c);
     if (code >= 0x21 && code < 0x7F)
         return std::string("'") + c + "'";
@@ -95,8 +90,7 @@ std::string describe(char c)
 
 TFormReader::TFormReader(std::string_view text) : FText(text) {}
 
-TFormReader::Object TFormReader::ReadRoot()
-{
+TFormReader::Object TFormReader::ReadRoot() {
     if (FText.size() > MaxTextSize)
         throw EReadError("Form file is too large");
     if (FText.substr(0, ByteOrderMark.size()) == ByteOrderMark)
@@ -109,8 +103,7 @@ TFormReader::Object TFormReader::ReadRoot()
     return root;
 }
 
-TFormReader::Object TFormReader::ReadObject(int depth)
-{
+TFormReader::Object TFormReader::ReadObject(int depth) {
     Object object;
     object.Line = Next().Line; // the word "object"
     object.Name = Expect(TokenKind::Identifier, "the object's name").Text;
@@ -138,8 +131,7 @@ TFormReader::Object TFormReader::ReadObject(int depth)
     }
 }
 
-TFormReader::Property TFormReader::ReadProperty()
-{
+TFormReader::Property TFormReader::ReadProperty() {
     Property property;
     Token name = Next();
     property.Line = name.Line;
@@ -153,8 +145,7 @@ TFormReader::Property TFormReader::ReadProperty()
     return property;
 }
 
-TPropertyValue TFormReader::ReadValue()
-{
+TPropertyValue TFormReader::ReadValue() {
     const Token& token = Peek();
     switch (token.Kind) {
     case TokenKind::Integer:
@@ -175,8 +166,7 @@ TPropertyValue TFormReader::ReadValue()
     FailAt(token, "expected a value");
 }
 
-TPropertyValue TFormReader::ReadSet()
-{
+TPropertyValue TFormReader::ReadSet() {
     ExpectSymbol('[');
     std::vector<std::string> items;
     if (PeekIsSymbol(']')) {
@@ -193,8 +183,7 @@ TPropertyValue TFormReader::ReadSet()
     }
 }
 
-std::string TFormReader::ReadConcatenatedString()
-{
+std::string TFormReader::ReadConcatenatedString() {
     Token first = Next();
     std::string text = std::move(first.Text);
     while (PeekIsSymbol('+')) {
@@ -206,8 +195,7 @@ std::string TFormReader::ReadConcatenatedString()
     return text;
 }
 
-const TFormReader::Token& TFormReader::Peek()
-{
+const TFormReader::Token& TFormReader::Peek() {
     if (!FHasLookahead) {
         FLookahead = Scan();
         FHasLookahead = true;
@@ -215,41 +203,35 @@ const TFormReader::Token& TFormReader::Peek()
     return FLookahead;
 }
 
-TFormReader::Token TFormReader::Next()
-{
+TFormReader::Token TFormReader::Next() {
     Peek();
     FHasLookahead = false;
     return std::move(FLookahead);
 }
 
-TFormReader::Token TFormReader::Expect(TokenKind kind, const char* what)
-{
+TFormReader::Token TFormReader::Expect(TokenKind kind, const char* what) {
     if (Peek().Kind != kind)
         FailAt(Peek(), std::string("expected ") + what);
     return Next();
 }
 
-void TFormReader::ExpectSymbol(char symbol)
-{
+void TFormReader::ExpectSymbol(char symbol) {
     if (!PeekIsSymbol(symbol))
         FailAt(Peek(), std::string("expected '") + symbol + "'");
     Next();
 }
 
-bool TFormReader::PeekIsSymbol(char symbol)
-{
+bool TFormReader::PeekIsSymbol(char symbol) {
     const Token& token = Peek();
     return token.Kind == TokenKind::Symbol && token.Text.size() == 1 && token.Text[0] == symbol;
 }
 
-bool TFormReader::PeekIsKeyword(const char* keyword)
-{
+bool TFormReader::PeekIsKeyword(const char* keyword) {
     const Token& token = Peek();
     return token.Kind == TokenKind::Identifier && token.Text == keyword;
 }
 
-TFormReader::Token TFormReader::Scan()
-{
+TFormReader::Token TFormReader::Scan() {
     SkipBlanks();
     if (AtEnd()) {
         Token end;
@@ -276,8 +258,7 @@ TFormReader::Token TFormReader::Scan()
     Fail("unexpected " + describe(c));
 }
 
-void TFormReader::SkipBlanks()
-{
+void TFormReader::SkipBlanks() {
     while (!AtEnd()) {
         const char c = CurrentChar();
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
@@ -286,8 +267,7 @@ void TFormReader::SkipBlanks()
     }
 }
 
-TFormReader::Token TFormReader::ScanIdentifier()
-{
+TFormReader::Token TFormReader::ScanIdentifier() {
     Token token;
     token.Kind = TokenKind::Identifier;
     token.Line = FLine;
@@ -299,8 +279,7 @@ TFormReader::Token TFormReader::ScanIdentifier()
     return token;
 }
 
-TFormReader::Token TFormReader::ScanInteger()
-{
+TFormReader::Token TFormReader::ScanInteger() {
     Token token;
     token.Kind = TokenKind::Integer;
     token.Line = FLine;
@@ -314,16 +293,16 @@ TFormReader::Token TFormReader::ScanInteger()
     // One more than the largest magnitude, so that the most negative 64-bit value still reads.
     const std::uint64_t magnitude =
         ScanDigits(hex ? HexBase : DecimalBase, MaxIntegerMagnitude + (negative ? 1 : 0));
-    token.Integer = negative ? static_cast<std::int64_t>(0 - magnitude)
-                             : static_cast<std::int64_t>(magnitude);
+    token.Integer =
+        negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
     return token;
 }
 
 // Reads one or more digits; an integer above `limit` is an error, not a wrapped value.
-std::uint64_t TFormReader::ScanDigits(int base, std::uint64_t limit)
-{
+std::uint64_t TFormReader::ScanDigits(int base, std::uint64_t limit) {
     if (AtEnd() || digitValue(CurrentChar(), base) < 0)
-        Fail(AtEnd() ? "number expected at the end of the file" : "digit expected, not " + describe(CurrentChar()));
+        Fail(AtEnd() ? "number expected at the end of the file"
+                     : "digit expected, not " + describe(CurrentChar()));
     std::uint64_t value = 0;
     const auto radix = static_cast<std::uint64_t>(base);
     while (!AtEnd() && digitValue(CurrentChar(), base) >= 0) {
@@ -338,8 +317,7 @@ std::uint64_t TFormReader::ScanDigits(int base, std::uint64_t limit)
     return value;
 }
 
-TFormReader::Token TFormReader::ScanString()
-{
+TFormReader::Token TFormReader::ScanString() {
     Token token;
     token.Kind = TokenKind::String;
     token.Line = FLine;
@@ -355,8 +333,7 @@ TFormReader::Token TFormReader::ScanString()
     return token;
 }
 
-void TFormReader::ScanQuotedPiece(std::string& out)
-{
+void TFormReader::ScanQuotedPiece(std::string& out) {
     Advance(); // opening quote
     for (;;) {
         if (AtEnd() || CurrentChar() == '\r' || CurrentChar() == '\n')
@@ -374,8 +351,7 @@ void TFormReader::ScanQuotedPiece(std::string& out)
     }
 }
 
-void TFormReader::ScanCharacterCode(std::string& out)
-{
+void TFormReader::ScanCharacterCode(std::string& out) {
     Advance(); // '#'
     const bool hex = !AtEnd() && CurrentChar() == '$';
     if (hex)
@@ -386,13 +362,11 @@ void TFormReader::ScanCharacterCode(std::string& out)
     appendUtf8(out, static_cast<std::uint32_t>(code));
 }
 
-char TFormReader::CurrentChar() const
-{
+char TFormReader::CurrentChar() const {
     return FText[FPos];
 }
 
-void TFormReader::Advance()
-{
+void TFormReader::Advance() {
     if (FText[FPos] == '\n') {
         ++FLine;
         FColumn = 1;
@@ -402,14 +376,12 @@ void TFormReader::Advance()
     ++FPos;
 }
 
-void TFormReader::Fail(const std::string& message) const
-{
+void TFormReader::Fail(const std::string& message) const {
     throw EReadError("Form file line " + std::to_string(FLine) + ", column " +
                      std::to_string(FColumn) + ": " + message);
 }
 
-void TFormReader::FailAt(const Token& token, const std::string& message) const
-{
+void TFormReader::FailAt(const Token& token, const std::string& message) const {
     throw EReadError("Form file line " + std::to_string(token.Line) + ", column " +
                      std::to_string(token.Column) + ": " + message);
 }

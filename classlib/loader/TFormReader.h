@@ -34,11 +34,12 @@ public:
     // The root object and two levels of children are far more than any form needs.
     static constexpr int MaxNesting = 16;
     // Larger texts are refused before they are read; a form file is a few kilobytes.
-    static constexpr std::size_t MaxTextSize = std::size_t{16} << 20;
+    static constexpr std::size_t MaxTextSize = std::size_t{4} << 20;
 
     explicit TFormReader(std::string_view text);
 
-    // Reads the whole text: exactly one root object, optionally preceded by a UTF-8 byte order mark.
+    // Reads the whole text: exactly one root object, optionally preceded by a UTF-8 byte order
+    // mark.
     Object ReadRoot();
 
 private:
@@ -46,7 +47,7 @@ private:
 
     struct Token {
         TokenKind Kind = TokenKind::EndOfText;
-        std::string Text;        // identifier, UTF-8 string, or the symbol's character
+        std::string Text; // identifier, UTF-8 string, or the symbol's character
         std::int64_t Integer = 0;
         int Line = 1;
         int Column = 1;

@@ -106,12 +106,15 @@ bool UpdateLayeredWindow(HWND window, HDC destinationDC, const TPoint* destinati
                          std::uint32_t colorKey, const BLENDFUNCTION* blend, std::uint32_t flags);
 
 // A rounded-rectangle region from (left, top) to (right, bottom), corners cut by an ellipse of
-// the given size. The caller owns it until SetWindowRgn takes it.
+// the given size; as on the window system it stands for, the right column and the bottom row stay
+// outside, so (0, 0, w + 1, h + 1) covers a w x h window. The caller owns it until SetWindowRgn
+// takes it.
 HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth,
                         int ellipseHeight);
 // Releases a region that no window has taken.
 bool DeleteObject(HRGN region);
-// Makes `region` the window's shape (mask); the window owns it from then on.
+// Makes `region` the window's shape (mask); the window owns it from then on. nullptr removes the
+// shape. 0 for an unknown window, which leaves the region with the caller.
 int SetWindowRgn(HWND window, HRGN region, bool redraw);
 
 // Moves, resizes or re-stacks the window as the SWP_ flags allow; without SWP_NOZORDER,

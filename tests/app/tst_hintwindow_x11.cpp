@@ -13,7 +13,9 @@
 
 #include <xcb/xcb.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -32,10 +34,10 @@ xcb_atom_t atom(const char* name) {
         xcb_intern_atom(connection(), 0, static_cast<std::uint16_t>(strlen(name)), name);
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
         xcb_intern_atom_reply(connection(), cookie, nullptr), &std::free);
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
-QByteArray property(const QWidget* widget, xcb_atom_t name) {
+QByteArray windowProperty(const QWidget* widget, xcb_atom_t name) {
     const auto cookie =
         xcb_get_property(connection(), 0, static_cast<xcb_window_t>(widget->winId()), name,
                          XCB_GET_PROPERTY_TYPE_ANY, 0, 1024);
@@ -121,7 +123,7 @@ void TestHintWindowX11::wmClassIsSetBeforeTheWindowIsMapped() {
         CreateWindowExA(0, kClassName, "Lumatip", 0, 10, 10, 50, 20, 0, 0, 0, nullptr);
     QWidget* widget = WindowWidget(window);
     const QByteArray expected = QByteArray("tst_hintwindow_x11") + '\0' + kClassName + '\0';
-    QCOMPARE(property(widget, XCB_ATOM_WM_CLASS), expected);
+    QCOMPARE(windowProperty(widget, XCB_ATOM_WM_CLASS), expected);
 
     // Shown, it stays unmapped until its first picture.
     ShowWindow(window, SW_SHOWNOACTIVATE);
@@ -131,15 +133,15 @@ void TestHintWindowX11::wmClassIsSetBeforeTheWindowIsMapped() {
     const HWND shown = showHint();
     widget = WindowWidget(shown);
     QVERIFY(QTest::qWaitForWindowExposed(widget));
-    QCOMPARE(property(widget, XCB_ATOM_WM_CLASS), expected);
-    QCOMPARE(property(widget, atom("_NET_WM_NAME")), QByteArray("Lumatip"));
+    QCOMPARE(windowProperty(widget, XCB_ATOM_WM_CLASS), expected);
+    QCOMPARE(windowProperty(widget, atom("_NET_WM_NAME")), QByteArray("Lumatip"));
     DestroyWindow(shown);
 }
 
 void TestHintWindowX11::opacityIsTheConstantAlpha() {
     const HWND window = showHint();
     QVERIFY(QTest::qWaitForWindowExposed(WindowWidget(window)));
-    const QByteArray value = property(WindowWidget(window), atom("_NET_WM_WINDOW_OPACITY"));
+    const QByteArray value = windowProperty(WindowWidget(window), atom("_NET_WM_WINDOW_OPACITY"));
     QCOMPARE(value.size(), 4);
     std::uint32_t opacity = 0;
     std::memcpy(&opacity, value.constData(), sizeof opacity);

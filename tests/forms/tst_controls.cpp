@@ -23,8 +23,7 @@ namespace {
 
 // A form with one track bar whose change events are recorded with the position they saw.
 struct TrackBarFixture {
-    TrackBarFixture()
-    {
+    TrackBarFixture() {
         bar = new TTrackBar(&form); // owned by the form
         bar->SetParent(&form);
         bar->SetBounds(0, 0, 150, 30);
@@ -74,20 +73,17 @@ private:
     std::unique_ptr<TApplication> app;
 };
 
-void TestControls::init()
-{
+void TestControls::init() {
     app = std::make_unique<TApplication>();
     Application->Initialize();
 }
 
-void TestControls::cleanup()
-{
+void TestControls::cleanup() {
     app.reset();
     QTRY_COMPARE(QApplication::topLevelWidgets().size(), 0);
 }
 
-void TestControls::trackBarRaisesChangeAtEveryScrollAction_data()
-{
+void TestControls::trackBarRaisesChangeAtEveryScrollAction_data() {
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("expected");
@@ -99,8 +95,7 @@ void TestControls::trackBarRaisesChangeAtEveryScrollAction_data()
     QTest::newRow("home at the minimum") << 0 << int(Qt::Key_Home) << 0;
 }
 
-void TestControls::trackBarRaisesChangeAtEveryScrollAction()
-{
+void TestControls::trackBarRaisesChangeAtEveryScrollAction() {
     QFETCH(int, start);
     QFETCH(int, key);
     QFETCH(int, expected);
@@ -114,13 +109,13 @@ void TestControls::trackBarRaisesChangeAtEveryScrollAction()
     QCOMPARE(f.bar->Position(), expected);
 }
 
-void TestControls::trackBarRaisesChangeForWheelAndChannelClicks()
-{
+void TestControls::trackBarRaisesChangeForWheelAndChannelClicks() {
     TrackBarFixture f;
     f.form.Show();
     QVERIFY(QTest::qWaitForWindowExposed(f.form.Widget()));
     QWidget* slider = f.bar->Widget();
-    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() - 3, slider->height() / 2));
+    QTest::mouseClick(slider, Qt::LeftButton, {},
+                      QPoint(slider->width() - 3, slider->height() / 2));
     QVERIFY(!f.seen.empty());
     QVERIFY(f.seen.back() > 5);
     QCOMPARE(f.seen.back(), f.bar->Position());
@@ -136,8 +131,7 @@ void TestControls::trackBarRaisesChangeForWheelAndChannelClicks()
     QCOMPARE(f.seen, std::vector<int>{10});
 }
 
-void TestControls::trackBarRaisesChangeWhenCodeMovesIt()
-{
+void TestControls::trackBarRaisesChangeWhenCodeMovesIt() {
     TrackBarFixture f;
     f.bar->SetPosition(7);
     f.bar->SetPosition(7);
@@ -146,8 +140,7 @@ void TestControls::trackBarRaisesChangeWhenCodeMovesIt()
     QCOMPARE(f.sliderValues, (std::vector<int>{7, 10}));
 }
 
-void TestControls::trackBarKeepsPositionWithinItsRange()
-{
+void TestControls::trackBarKeepsPositionWithinItsRange() {
     TrackBarFixture f;
     f.bar->SetMax(3);
     QCOMPARE(f.bar->Position(), 3);
@@ -160,8 +153,7 @@ void TestControls::trackBarKeepsPositionWithinItsRange()
     QVERIFY(f.seen.empty());
 }
 
-void TestControls::checkBoxRaisesClickAtEveryChangeOfState()
-{
+void TestControls::checkBoxRaisesClickAtEveryChangeOfState() {
     TForm form(nullptr);
     auto* box = new TCheckBox(&form);
     box->SetParent(&form);
@@ -177,8 +169,7 @@ void TestControls::checkBoxRaisesClickAtEveryChangeOfState()
     QCOMPARE(seen, (std::vector<bool>{true, false, true}));
 }
 
-void TestControls::radioButtonCanBeUncheckedByCode()
-{
+void TestControls::radioButtonCanBeUncheckedByCode() {
     TForm form(nullptr);
     auto* first = new TRadioButton(&form);
     auto* second = new TRadioButton(&form);
@@ -191,8 +182,7 @@ void TestControls::radioButtonCanBeUncheckedByCode()
     QVERIFY(!second->Checked());
 }
 
-void TestControls::handlerExceptionGoesToTheApplication()
-{
+void TestControls::handlerExceptionGoesToTheApplication() {
     std::vector<std::string> reported;
     Application->SetOnException(
         [&](TObject*, const Exception& e) { reported.push_back(e.Message()); });
@@ -205,8 +195,7 @@ void TestControls::handlerExceptionGoesToTheApplication()
     QCOMPARE(reported, (std::vector<std::string>{"handler failed", "handler failed"}));
 }
 
-void TestControls::formDestroysItsControlsOnce()
-{
+void TestControls::formDestroysItsControlsOnce() {
     QPointer<QWidget> labelWidget;
     QPointer<QWidget> formWidget;
     {
@@ -222,8 +211,7 @@ void TestControls::formDestroysItsControlsOnce()
     QVERIFY(formWidget.isNull());
 }
 
-void TestControls::controlDestroyedFirstLeavesTheForm()
-{
+void TestControls::controlDestroyedFirstLeavesTheForm() {
     TForm form(nullptr);
     auto button = std::make_unique<TButton>(nullptr);
     button->SetParent(&form);
@@ -233,8 +221,7 @@ void TestControls::controlDestroyedFirstLeavesTheForm()
     form.SetShowHint(true); // walks the form's controls, which must no longer include the button
 }
 
-void TestControls::tabOrderChainsFocusableControls()
-{
+void TestControls::tabOrderChainsFocusableControls() {
     TForm form(nullptr);
     std::vector<TButton*> buttons;
     for (int order : {2, 0, 1}) {
@@ -257,8 +244,7 @@ void TestControls::tabOrderChainsFocusableControls()
     QCOMPARE(label->Widget()->focusPolicy(), Qt::NoFocus);
 }
 
-void TestControls::showHintFollowsTheFormWhileParentShowHint()
-{
+void TestControls::showHintFollowsTheFormWhileParentShowHint() {
     TForm form(nullptr);
     auto* follower = new TLabel(&form);
     auto* own = new TLabel(&form);
@@ -278,8 +264,7 @@ void TestControls::showHintFollowsTheFormWhileParentShowHint()
     QVERIFY(!THintSource::ShowHint(follower->Widget()));
 }
 
-void TestControls::borderStyleDecidesTheFrame()
-{
+void TestControls::borderStyleDecidesTheFrame() {
     TForm form(nullptr);
     form.SetClientWidth(200);
     form.SetClientHeight(100);
@@ -297,8 +282,7 @@ void TestControls::borderStyleDecidesTheFrame()
     QVERIFY(window->windowFlags().testFlag(Qt::FramelessWindowHint));
 }
 
-void TestControls::centredFrame_data()
-{
+void TestControls::centredFrame_data() {
     QTest::addColumn<QSize>("client");
     QTest::addColumn<QMargins>("frame");
     QTest::addColumn<QRect>("area");
@@ -307,14 +291,13 @@ void TestControls::centredFrame_data()
                               << QPoint(479, 404);
     QTest::newRow("with frame") << QSize(321, 215) << QMargins(4, 30, 4, 4)
                                 << QRect(0, 0, 1280, 1024) << QPoint(475, 387);
-    QTest::newRow("second screen") << QSize(100, 100) << QMargins() << QRect(1920, 0, 1000, 800)
-                                   << QPoint(2370, 350);
-    QTest::newRow("larger than the area") << QSize(301, 100) << QMargins() << QRect(0, 0, 200, 200)
-                                          << QPoint(-51, 50);
+    QTest::newRow("second screen")
+        << QSize(100, 100) << QMargins() << QRect(1920, 0, 1000, 800) << QPoint(2370, 350);
+    QTest::newRow("larger than the area")
+        << QSize(301, 100) << QMargins() << QRect(0, 0, 200, 200) << QPoint(-51, 50);
 }
 
-void TestControls::centredFrame()
-{
+void TestControls::centredFrame() {
     QFETCH(QSize, client);
     QFETCH(QMargins, frame);
     QFETCH(QRect, area);
@@ -322,8 +305,7 @@ void TestControls::centredFrame()
     QCOMPARE(FormPlacement::CentredFrame(client, frame, area), expected);
 }
 
-void TestControls::closingTheMainFormThroughItsFrameEndsTheLoop()
-{
+void TestControls::closingTheMainFormThroughItsFrameEndsTheLoop() {
     TForm* form = nullptr;
     Application->CreateForm(form);
     form->Show();

@@ -35,8 +35,7 @@ namespace {
 const std::string M = "\x95";
 
 // The caption of a control, whichever class it is; the edit box's text stands in for one.
-std::string captionOf(TComponent* component)
-{
+std::string captionOf(TComponent* component) {
     if (auto* label = dynamic_cast<TLabel*>(component))
         return label->Caption();
     if (auto* button = dynamic_cast<TButton*>(component))
@@ -51,8 +50,7 @@ std::string captionOf(TComponent* component)
 }
 
 // Unit1.form with its gradient string replaced, written to a temporary file.
-std::unique_ptr<QTemporaryFile> formFileWithGradient(const QByteArray& storedString)
-{
+std::unique_ptr<QTemporaryFile> formFileWithGradient(const QByteArray& storedString) {
     QFile original(QString::fromLatin1(TForm1::FormFile));
     if (!original.open(QIODevice::ReadOnly))
         return nullptr;
@@ -97,27 +95,23 @@ private:
     TForm1* form = nullptr;
 };
 
-void TestDemoForm::initTestCase()
-{
+void TestDemoForm::initTestCase() {
     Register();
 }
 
-void TestDemoForm::init()
-{
+void TestDemoForm::init() {
     app = std::make_unique<TApplication>();
     Application->Initialize();
     form = new TForm1(Application); // owned by the application, which goes in cleanup()
 }
 
-void TestDemoForm::cleanup()
-{
+void TestDemoForm::cleanup() {
     form = nullptr;
     app.reset();
     QTRY_COMPARE(QApplication::topLevelWidgets().size(), 0);
 }
 
-void TestDemoForm::formTakesItsStoredProperties()
-{
+void TestDemoForm::formTakesItsStoredProperties() {
     QWidget* window = form->Widget();
     QCOMPARE(form->Name(), std::string("Form1"));
     QCOMPARE(window->windowTitle(), QStringLiteral("TLumatip Example"));
@@ -143,8 +137,7 @@ void TestDemoForm::formTakesItsStoredProperties()
     QVERIFY(!window->isVisible());
 }
 
-void TestDemoForm::controlsMatchTheFormFile_data()
-{
+void TestDemoForm::controlsMatchTheFormFile_data() {
     QTest::addColumn<std::string>("name");
     QTest::addColumn<std::string>("className");
     QTest::addColumn<QRect>("bounds");
@@ -181,8 +174,7 @@ void TestDemoForm::controlsMatchTheFormFile_data()
             "is enabled )");
 }
 
-void TestDemoForm::controlsMatchTheFormFile()
-{
+void TestDemoForm::controlsMatchTheFormFile() {
     QFETCH(std::string, name);
     QFETCH(std::string, className);
     QFETCH(QRect, bounds);
@@ -194,8 +186,15 @@ void TestDemoForm::controlsMatchTheFormFile()
     QCOMPARE(control->ClassName(), className);
     QCOMPARE(control->Parent(), form);
     QCOMPARE(control->Widget()->parentWidget(), form->Widget());
-    QCOMPARE(control->Widget()->geometry(), bounds);
-    QCOMPARE(QRect(control->Left(), control->Top(), control->Width(), control->Height()), bounds);
+    QCOMPARE(QRect(control->Left(), control->Top(), control->Width(), control->Height()),
+             control->Widget()->geometry());
+    if (auto* label = dynamic_cast<TLabel*>(control)) {
+        // Labels size themselves to their caption in the form's font; only their place is fixed.
+        QCOMPARE(control->Widget()->pos(), bounds.topLeft());
+        QCOMPARE(control->Widget()->size(), label->Widget()->sizeHint());
+    } else {
+        QCOMPARE(control->Widget()->geometry(), bounds);
+    }
     QCOMPARE(captionOf(control), caption);
     QCOMPARE(control->TabOrder(), tabOrder);
     QCOMPARE(control->Hint(), hint);
@@ -206,21 +205,27 @@ void TestDemoForm::controlsMatchTheFormFile()
     QCOMPARE(control->Widget()->focusPolicy() == Qt::NoFocus, tabOrder < 0);
 }
 
-void TestDemoForm::componentsAreCreatedInFileOrderAndFieldsFilled()
-{
-    const std::vector<std::string> fileOrder{"Label1",    "Label3",    "Label4",    "Label5",
-                                             "Button1",   "Edit1",     "CheckBox1", "RadioButton1",
-                                             "TrackBar1", "TrackBar2", "TrackBar3", "TrackBar4",
-                                             "Lumatip1"};
+void TestDemoForm::componentsAreCreatedInFileOrderAndFieldsFilled() {
+    const std::vector<std::string> fileOrder{
+        "Label1",       "Label3",    "Label4",    "Label5",    "Button1",   "Edit1",   "CheckBox1",
+        "RadioButton1", "TrackBar1", "TrackBar2", "TrackBar3", "TrackBar4", "Lumatip1"};
     QCOMPARE(form->ComponentCount(), int(fileOrder.size()));
     for (int i = 0; i < form->ComponentCount(); ++i)
         QCOMPARE(form->Components(i)->Name(), fileOrder[std::size_t(i)]);
     const std::vector<std::pair<TComponent*, const char*>> fields{
-        {form->Label1, "Label1"},       {form->Button1, "Button1"},     {form->Edit1, "Edit1"},
-        {form->CheckBox1, "CheckBox1"}, {form->RadioButton1, "RadioButton1"},
-        {form->TrackBar1, "TrackBar1"}, {form->Label3, "Label3"},       {form->TrackBar2, "TrackBar2"},
-        {form->Label4, "Label4"},       {form->TrackBar3, "TrackBar3"}, {form->Lumatip1, "Lumatip1"},
-        {form->Label5, "Label5"},       {form->TrackBar4, "TrackBar4"}};
+        {form->Label1, "Label1"},
+        {form->Button1, "Button1"},
+        {form->Edit1, "Edit1"},
+        {form->CheckBox1, "CheckBox1"},
+        {form->RadioButton1, "RadioButton1"},
+        {form->TrackBar1, "TrackBar1"},
+        {form->Label3, "Label3"},
+        {form->TrackBar2, "TrackBar2"},
+        {form->Label4, "Label4"},
+        {form->TrackBar3, "TrackBar3"},
+        {form->Lumatip1, "Lumatip1"},
+        {form->Label5, "Label5"},
+        {form->TrackBar4, "TrackBar4"}};
     for (const auto& [field, name] : fields) {
         QVERIFY2(field != nullptr, name);
         QCOMPARE(field, form->FindComponent(name));
@@ -229,12 +234,11 @@ void TestDemoForm::componentsAreCreatedInFileOrderAndFieldsFilled()
     QVERIFY(!form->RadioButton1->Checked());
 }
 
-void TestDemoForm::tabOrderFollowsTheFile()
-{
-    const std::vector<QWidget*> expected{
-        form->Button1->Widget(),   form->Edit1->Widget(),     form->CheckBox1->Widget(),
-        form->RadioButton1->Widget(), form->TrackBar1->Widget(), form->TrackBar2->Widget(),
-        form->TrackBar3->Widget(), form->TrackBar4->Widget()};
+void TestDemoForm::tabOrderFollowsTheFile() {
+    const std::vector<QWidget*> expected{form->Button1->Widget(),   form->Edit1->Widget(),
+                                         form->CheckBox1->Widget(), form->RadioButton1->Widget(),
+                                         form->TrackBar1->Widget(), form->TrackBar2->Widget(),
+                                         form->TrackBar3->Widget(), form->TrackBar4->Widget()};
     std::vector<QWidget*> chain;
     QWidget* start = expected.front();
     QWidget* next = start;
@@ -246,16 +250,15 @@ void TestDemoForm::tabOrderFollowsTheFile()
     QCOMPARE(chain, expected);
 }
 
-void TestDemoForm::trackBarsMatchTheFormFile()
-{
+void TestDemoForm::trackBarsMatchTheFormFile() {
     struct Expected {
         TTrackBar* bar;
         int min, max, position;
     };
-    for (const Expected& e : {Expected{form->TrackBar1, 100, 255, 220},
-                              Expected{form->TrackBar2, 1, 1000, 800},
-                              Expected{form->TrackBar3, 100, 15000, 10000},
-                              Expected{form->TrackBar4, 100, 7000, 2000}}) {
+    for (const Expected& e :
+         {Expected{form->TrackBar1, 100, 255, 220}, Expected{form->TrackBar2, 1, 1000, 800},
+          Expected{form->TrackBar3, 100, 15000, 10000},
+          Expected{form->TrackBar4, 100, 7000, 2000}}) {
         auto* slider = static_cast<QSlider*>(e.bar->Widget());
         QCOMPARE(e.bar->Min(), e.min);
         QCOMPARE(e.bar->Max(), e.max);
@@ -274,8 +277,7 @@ void TestDemoForm::trackBarsMatchTheFormFile()
     }
 }
 
-void TestDemoForm::lumatipReceivesItsStoredProperties()
-{
+void TestDemoForm::lumatipReceivesItsStoredProperties() {
     TLumatip* tip = form->Lumatip1;
     QCOMPARE(tip->HeaderFont()->Charset(), RUSSIAN_CHARSET);
     QCOMPARE(tip->HeaderFont()->Color(), 6702389);
@@ -305,8 +307,7 @@ void TestDemoForm::lumatipReceivesItsStoredProperties()
     QCOMPARE(Application->OnShowHintBoundTo(), static_cast<const void*>(tip));
 }
 
-void TestDemoForm::trackBarsPassTheirPositionToTheComponent_data()
-{
+void TestDemoForm::trackBarsPassTheirPositionToTheComponent_data() {
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("position");
     QTest::addColumn<Getter>("read");
@@ -322,8 +323,7 @@ void TestDemoForm::trackBarsPassTheirPositionToTheComponent_data()
     QTest::newRow("TrackBar4 expand delay") << 4 << 7000 << expandDelay;
 }
 
-void TestDemoForm::trackBarsPassTheirPositionToTheComponent()
-{
+void TestDemoForm::trackBarsPassTheirPositionToTheComponent() {
     QFETCH(int, index);
     QFETCH(int, position);
     QFETCH(Getter, read);
@@ -337,8 +337,7 @@ void TestDemoForm::trackBarsPassTheirPositionToTheComponent()
     QCOMPARE(read(*form), bar->Min());
 }
 
-void TestDemoForm::checkBoxSwitchesSmartModeAtEveryChange()
-{
+void TestDemoForm::checkBoxSwitchesSmartModeAtEveryChange() {
     TCheckBox* box = form->CheckBox1;
     form->Show();
     QVERIFY(QTest::qWaitForWindowExposed(form->Widget()));
@@ -352,8 +351,7 @@ void TestDemoForm::checkBoxSwitchesSmartModeAtEveryChange()
     QVERIFY(form->Lumatip1->Smart());
 }
 
-void TestDemoForm::trackBarKeyThatDoesNotMoveStillRaisesChange()
-{
+void TestDemoForm::trackBarKeyThatDoesNotMoveStillRaisesChange() {
     TTrackBar* bar = form->TrackBar1;
     bar->SetPosition(bar->Max());
     // Something else changed the component meanwhile; the next notification puts it right.
@@ -366,8 +364,7 @@ void TestDemoForm::trackBarKeyThatDoesNotMoveStillRaisesChange()
     QCOMPARE(form->Lumatip1->AlphaValue(), 254);
 }
 
-void TestDemoForm::formIsCentredOnThePrimaryScreen()
-{
+void TestDemoForm::formIsCentredOnThePrimaryScreen() {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     form->Show();
     QVERIFY(QTest::qWaitForWindowExposed(form->Widget()));
@@ -378,8 +375,7 @@ void TestDemoForm::formIsCentredOnThePrimaryScreen()
                                       screen.y() + (screen.height() - 215) / 2));
 }
 
-void TestDemoForm::exitClosesTheMainFormAndEndsTheLoop()
-{
+void TestDemoForm::exitClosesTheMainFormAndEndsTheLoop() {
     TForm1* mainForm = nullptr;
     Application->CreateForm(mainForm);
     QVERIFY(mainForm != nullptr);
@@ -391,9 +387,10 @@ void TestDemoForm::exitClosesTheMainFormAndEndsTheLoop()
     QVERIFY(Application->Terminated());
 }
 
-void TestDemoForm::badGradientStringStopsTheFormWithAReadError()
-{
-    const auto file = formFileWithGradient("'V\xE2\x80\xA2" "3\xE2\x80\xA2" "0\xE2\x80\xA2'");
+void TestDemoForm::badGradientStringStopsTheFormWithAReadError() {
+    const auto file = formFileWithGradient("'V\xE2\x80\xA2"
+                                           "3\xE2\x80\xA2"
+                                           "0\xE2\x80\xA2'");
     QVERIFY(file != nullptr);
     const int before = Application->ComponentCount();
     try {

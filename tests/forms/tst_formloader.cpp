@@ -29,8 +29,7 @@ class TRecorderFont : public TPersistent {
 public:
     explicit TRecorderFont(const TComponent& owner) : FOwner(owner) {}
 
-    TPublishedProperties Published() override
-    {
+    TPublishedProperties Published() override {
         TPublishedProperties properties;
         properties.Value("Size", [this](const TPropertyValue& v) {
             journal.push_back(FOwner.Name() + ".Font.Size=" + std::to_string(v.AsInteger()));
@@ -45,13 +44,11 @@ private:
 // A component that writes every assignment into the journal.
 class TRecorder : public TComponent {
 public:
-    explicit TRecorder(TComponent* owner) : TComponent(owner), FFont(*this)
-    {
+    explicit TRecorder(TComponent* owner) : TComponent(owner), FFont(*this) {
         journal.push_back("create TRecorder");
     }
 
-    TPublishedProperties Published() override
-    {
+    TPublishedProperties Published() override {
         TPublishedProperties properties = TComponent::Published();
         properties
             .Value("Number",
@@ -80,8 +77,7 @@ private:
 // A form with one handler and, optionally, a field for Rec1.
 class TTestForm : public TForm {
 public:
-    explicit TTestForm(bool withField = false) : TForm(nullptr)
-    {
+    explicit TTestForm(bool withField = false) : TForm(nullptr) {
         if (withField)
             DeclareField("Rec1", Rec1);
         DeclareMethod("Fire", &TTestForm::Fire);
@@ -94,13 +90,11 @@ public:
 };
 
 // A form file of TTestForm holding `body`.
-std::string formText(const std::string& body)
-{
+std::string formText(const std::string& body) {
     return "object TestForm1: TTestForm\n" + body + "end\n";
 }
 
-std::string loadError(TForm& form, const std::string& text)
-{
+std::string loadError(TForm& form, const std::string& text) {
     try {
         TFormLoader(form).LoadFromText(text);
     } catch (const EReadError& e) {
@@ -110,8 +104,7 @@ std::string loadError(TForm& form, const std::string& text)
 }
 
 // The message the gradient itself gives for a stored string, in the ANSI code page.
-std::string gradientError(const std::string& storedString)
-{
+std::string gradientError(const std::string& storedString) {
     TZelvarGradient gradient;
     try {
         gradient.SetStoredString(storedString);
@@ -148,27 +141,23 @@ private:
     std::unique_ptr<TApplication> app;
 };
 
-void TestFormLoader::initTestCase()
-{
+void TestFormLoader::initTestCase() {
     app = std::make_unique<TApplication>();
     Application->Initialize();
     Register();
-    TClassRegistry::RegisterClass("TRecorder",
-                                  [](TComponent* owner) -> TComponent* { return new TRecorder(owner); });
+    TClassRegistry::RegisterClass(
+        "TRecorder", [](TComponent* owner) -> TComponent* { return new TRecorder(owner); });
 }
 
-void TestFormLoader::init()
-{
+void TestFormLoader::init() {
     journal.clear();
 }
 
-void TestFormLoader::cleanup()
-{
+void TestFormLoader::cleanup() {
     QTRY_COMPARE(QApplication::topLevelWidgets().size(), 0);
 }
 
-void TestFormLoader::objectsAreCreatedAndAssignedInFileOrder()
-{
+void TestFormLoader::objectsAreCreatedAndAssignedInFileOrder() {
     TTestForm form;
     TFormLoader(form).LoadFromText(formText("  Caption = 'Loader'\n"
                                             "  object Rec1: TRecorder\n"
@@ -183,17 +172,16 @@ void TestFormLoader::objectsAreCreatedAndAssignedInFileOrder()
                                             "  end\n"));
     QCOMPARE(form.Name(), std::string("TestForm1"));
     QCOMPARE(form.Caption(), std::string("Loader"));
-    QCOMPARE(journal, (std::vector<std::string>{"create TRecorder", "Rec1.Number=1",
-                                                "Rec1.Font.Size=9", "Rec1.Number=2",
-                                                "create TRecorder", "Rec2.Number=3"}));
+    QCOMPARE(journal,
+             (std::vector<std::string>{"create TRecorder", "Rec1.Number=1", "Rec1.Font.Size=9",
+                                       "Rec1.Number=2", "create TRecorder", "Rec2.Number=3"}));
     QCOMPARE(form.ComponentCount(), 3);
     QCOMPARE(form.Components(0)->Name(), std::string("Rec1"));
     QCOMPARE(form.Components(1)->ClassName(), std::string("TLabel"));
     QCOMPARE(form.Components(2)->Name(), std::string("Rec2"));
 }
 
-void TestFormLoader::eventsAreBoundAfterTheValuesAndNeverCalled()
-{
+void TestFormLoader::eventsAreBoundAfterTheValuesAndNeverCalled() {
     TTestForm form;
     TFormLoader(form).LoadFromText(formText("  object Rec1: TRecorder\n"
                                             "    OnFire = Fire\n"
@@ -203,17 +191,16 @@ void TestFormLoader::eventsAreBoundAfterTheValuesAndNeverCalled()
                                             "  object Rec2: TRecorder\n"
                                             "    Number = 3\n"
                                             "  end\n"));
-    QCOMPARE(journal, (std::vector<std::string>{"create TRecorder", "Rec1.Number=1",
-                                                "Rec1.Font.Size=2", "Rec1.OnFire bound",
-                                                "create TRecorder", "Rec2.Number=3"}));
+    QCOMPARE(journal,
+             (std::vector<std::string>{"create TRecorder", "Rec1.Number=1", "Rec1.Font.Size=2",
+                                       "Rec1.OnFire bound", "create TRecorder", "Rec2.Number=3"}));
     auto* rec1 = dynamic_cast<TRecorder*>(form.FindComponent("Rec1"));
     QVERIFY(rec1 != nullptr && rec1->OnFire);
     rec1->OnFire(rec1);
     QCOMPARE(journal.back(), std::string("Fire called"));
 }
 
-void TestFormLoader::fieldsAreFilledAndControlsParented()
-{
+void TestFormLoader::fieldsAreFilledAndControlsParented() {
     TTestForm form(true);
     TFormLoader(form).LoadFromText(formText("  object Rec1: TRecorder\n  end\n"
                                             "  object Label9: TLabel\n    Left = 4\n  end\n"));
@@ -225,21 +212,20 @@ void TestFormLoader::fieldsAreFilledAndControlsParented()
     QCOMPARE(label->Widget()->x(), 4);
 }
 
-void TestFormLoader::stringsReachObjectsInTheAnsiCodePage()
-{
+void TestFormLoader::stringsReachObjectsInTheAnsiCodePage() {
     TTestForm form;
-    TFormLoader(form).LoadFromText(
-        formText("  object Rec1: TRecorder\n"
-                 "    Text = '\xE2\x80\xA2" "caf\xC3\xA9\xE2\x80\xA2'#13#10#$263A\n"
-                 "  end\n"));
+    TFormLoader(form).LoadFromText(formText("  object Rec1: TRecorder\n"
+                                            "    Text = '\xE2\x80\xA2"
+                                            "caf\xC3\xA9\xE2\x80\xA2'#13#10#$263A\n"
+                                            "  end\n"));
     auto* rec1 = dynamic_cast<TRecorder*>(form.FindComponent("Rec1"));
     QVERIFY(rec1 != nullptr);
     // The bullet becomes the header marker 0x95; a character Windows-1252 lacks becomes "?".
-    QCOMPARE(rec1->Text, std::string("\x95" "caf\xE9\x95\r\n?"));
+    QCOMPARE(rec1->Text, std::string("\x95"
+                                     "caf\xE9\x95\r\n?"));
 }
 
-void TestFormLoader::designPositionOfNonVisualComponentsIsAccepted()
-{
+void TestFormLoader::designPositionOfNonVisualComponentsIsAccepted() {
     TTestForm form;
     QCOMPARE(loadError(form, formText("  object Rec1: TRecorder\n"
                                       "    Left = 8\n    Top = 8\n  end\n")),
@@ -249,35 +235,40 @@ void TestFormLoader::designPositionOfNonVisualComponentsIsAccepted()
              std::string("Error reading Rec1->Left: Invalid property value"));
 }
 
-void TestFormLoader::badGradientStringIsAReadError_data()
-{
+void TestFormLoader::badGradientStringIsAReadError_data() {
     QTest::addColumn<std::string>("storedString");
     QTest::addColumn<std::string>("ansiStoredString");
-    QTest::newRow("too few pairs") << std::string("V\xE2\x80\xA2" "3\xE2\x80\xA2" "0\xE2\x80\xA2"
-                                                  "16446959\xE2\x80\xA2" "663\xE2\x80\xA2")
-                                   << std::string("V\x95" "3\x95" "0\x95" "16446959\x95" "663\x95");
+    QTest::newRow("too few pairs") << std::string("V\xE2\x80\xA2"
+                                                  "3\xE2\x80\xA2"
+                                                  "0\xE2\x80\xA2"
+                                                  "16446959\xE2\x80\xA2"
+                                                  "663\xE2\x80\xA2")
+                                   << std::string("V\x95"
+                                                  "3\x95"
+                                                  "0\x95"
+                                                  "16446959\x95"
+                                                  "663\x95");
     QTest::newRow("not a number") << std::string("V\xE2\x80\xA2x\xE2\x80\xA2")
                                   << std::string("V\x95x\x95");
     QTest::newRow("one character") << std::string("V") << std::string("V");
 }
 
-void TestFormLoader::badGradientStringIsAReadError()
-{
+void TestFormLoader::badGradientStringIsAReadError() {
     QFETCH(std::string, storedString);
     QFETCH(std::string, ansiStoredString);
     TTestForm form;
-    const std::string error =
-        loadError(form, formText("  object Lumatip1: TLumatip\n"
-                                 "    RectColor = 255\n"
-                                 "    BkGradient.StoredString = '" + storedString + "'\n"
-                                 "  end\n"));
-    QCOMPARE(error, "Error reading Lumatip1->BkGradient.StoredString: " +
-                        gradientError(ansiStoredString));
+    const std::string error = loadError(form, formText("  object Lumatip1: TLumatip\n"
+                                                       "    RectColor = 255\n"
+                                                       "    BkGradient.StoredString = '" +
+                                                       storedString +
+                                                       "'\n"
+                                                       "  end\n"));
+    QCOMPARE(error,
+             "Error reading Lumatip1->BkGradient.StoredString: " + gradientError(ansiStoredString));
     QVERIFY(gradientError(ansiStoredString) != "(no error)");
 }
 
-void TestFormLoader::readErrorsNameComponentAndPath_data()
-{
+void TestFormLoader::readErrorsNameComponentAndPath_data() {
     QTest::addColumn<std::string>("body");
     QTest::addColumn<std::string>("message");
     QTest::newRow("unknown property")
@@ -329,16 +320,14 @@ void TestFormLoader::readErrorsNameComponentAndPath_data()
                                   << std::string("Form file line 2, column 11: expected '='");
 }
 
-void TestFormLoader::readErrorsNameComponentAndPath()
-{
+void TestFormLoader::readErrorsNameComponentAndPath() {
     QFETCH(std::string, body);
     QFETCH(std::string, message);
     TTestForm form;
     QCOMPARE(loadError(form, formText(body)), message);
 }
 
-void TestFormLoader::fieldErrorsNameTheField()
-{
+void TestFormLoader::fieldErrorsNameTheField() {
     TTestForm wrongClass(true);
     QCOMPARE(loadError(wrongClass, formText("  object Rec1: TLabel\n  end\n")),
              std::string("Error reading Rec1: the form's field Rec1 cannot hold a TLabel"));
@@ -352,8 +341,7 @@ void TestFormLoader::fieldErrorsNameTheField()
                          "TTestForm"));
 }
 
-void TestFormLoader::failedLoadLeavesEarlierComponentsWithTheForm()
-{
+void TestFormLoader::failedLoadLeavesEarlierComponentsWithTheForm() {
     TTestForm form;
     const std::string error = loadError(form, formText("  object Rec1: TRecorder\n  end\n"
                                                        "  object Lbl: TLabel\n    Left = x\n"
@@ -363,8 +351,7 @@ void TestFormLoader::failedLoadLeavesEarlierComponentsWithTheForm()
     QCOMPARE(form.Components(1)->Name(), std::string("Lbl"));
 }
 
-void TestFormLoader::missingFileIsAReadError()
-{
+void TestFormLoader::missingFileIsAReadError() {
     TTestForm form;
     try {
         form.LoadFormFile(QStringLiteral(":/no/such.form"));

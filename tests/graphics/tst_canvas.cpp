@@ -10,8 +10,7 @@ constexpr TColor Blue = 0xFF0000;
 constexpr TColor White = 0xFFFFFF;
 constexpr TColor NoPixel = -1;
 
-void resize(TBitmap& bitmap, int width, int height)
-{
+void resize(TBitmap& bitmap, int width, int height) {
     bitmap.SetWidth(width);
     bitmap.SetHeight(height);
 }
@@ -35,8 +34,7 @@ private slots:
     void drawingSurvivesResize();
 };
 
-void TestCanvas::bitmapTakesWidthThenHeight()
-{
+void TestCanvas::bitmapTakesWidthThenHeight() {
     TBitmap bitmap;
     QVERIFY(bitmap.Image().isNull());
     bitmap.SetWidth(78);
@@ -53,8 +51,7 @@ void TestCanvas::bitmapTakesWidthThenHeight()
     QVERIFY(bitmap.Image().isNull());
 }
 
-void TestCanvas::bitmapReallocatesOnlyOnSizeChange()
-{
+void TestCanvas::bitmapReallocatesOnlyOnSizeChange() {
     TBitmap bitmap;
     resize(bitmap, 40, 20);
     bitmap.Canvas()->SetPixel(3, 4, Red);
@@ -64,8 +61,7 @@ void TestCanvas::bitmapReallocatesOnlyOnSizeChange()
     QCOMPARE(bitmap.Canvas()->Pixels(3, 4), Red);
 }
 
-void TestCanvas::frameRectOutlinesWithBrush_data()
-{
+void TestCanvas::frameRectOutlinesWithBrush_data() {
     QTest::addColumn<TRect>("frame");
     QTest::addColumn<QPoint>("probe");
     QTest::addColumn<TColor>("expected");
@@ -83,8 +79,7 @@ void TestCanvas::frameRectOutlinesWithBrush_data()
     QTest::newRow("empty rectangle draws nothing") << TRect{3, 3, 3, 7} << QPoint(3, 3) << White;
 }
 
-void TestCanvas::frameRectOutlinesWithBrush()
-{
+void TestCanvas::frameRectOutlinesWithBrush() {
     QFETCH(TRect, frame);
     QFETCH(QPoint, probe);
     QFETCH(TColor, expected);
@@ -96,8 +91,7 @@ void TestCanvas::frameRectOutlinesWithBrush()
     QCOMPARE(bitmap.Canvas()->Pixels(probe.x(), probe.y()), expected);
 }
 
-void TestCanvas::pixelsReadAndWrite()
-{
+void TestCanvas::pixelsReadAndWrite() {
     TBitmap bitmap;
     resize(bitmap, 4, 4);
     bitmap.Canvas()->SetPixel(1, 2, 0x00123456);
@@ -106,8 +100,7 @@ void TestCanvas::pixelsReadAndWrite()
     QCOMPARE(bitmap.Image().pixel(1, 2), 0xFF563412u);
 }
 
-void TestCanvas::pixelsOutsideTheBitmap()
-{
+void TestCanvas::pixelsOutsideTheBitmap() {
     TBitmap bitmap;
     QCOMPARE(bitmap.Canvas()->Pixels(0, 0), NoPixel);
     bitmap.Canvas()->SetPixel(0, 0, Red);
@@ -119,8 +112,7 @@ void TestCanvas::pixelsOutsideTheBitmap()
     QCOMPARE(bitmap.Canvas()->Pixels(3, 3), White);
 }
 
-void TestCanvas::systemColoursAreResolved()
-{
+void TestCanvas::systemColoursAreResolved() {
     TBitmap bitmap;
     resize(bitmap, 4, 4);
     bitmap.Canvas()->SetPixel(0, 0, clHighlight);
@@ -131,8 +123,7 @@ void TestCanvas::systemColoursAreResolved()
     QVERIFY(ColorToRGB(clHighlight) >= 0);
 }
 
-void TestCanvas::handleSelectsFontAndTextColour()
-{
+void TestCanvas::handleSelectsFontAndTextColour() {
     TBitmap bitmap;
     TFont font;
     font.SetHeight(-20);
@@ -147,8 +138,7 @@ void TestCanvas::handleSelectsFontAndTextColour()
     QCOMPARE(bitmap.Canvas()->Handle()->TextColor(), Blue);
 }
 
-void TestCanvas::handleResetsBackgroundModeAfterBrushChange()
-{
+void TestCanvas::handleResetsBackgroundModeAfterBrushChange() {
     TBitmap bitmap;
     TCanvas* canvas = bitmap.Canvas();
     QCOMPARE(canvas->Handle()->BkMode(), OPAQUE);
@@ -166,13 +156,12 @@ void TestCanvas::handleResetsBackgroundModeAfterBrushChange()
     QCOMPARE(SetBkMode(nullptr, TRANSPARENT), 0);
 }
 
-void TestCanvas::shallowCopyOfTheImageIsNotPaintedOver()
-{
+void TestCanvas::shallowCopyOfTheImageIsNotPaintedOver() {
     TBitmap bitmap;
     resize(bitmap, 60, 30);
     TRect rect{0, 0, 60, 30};
     DrawTextA(bitmap.Canvas()->Handle(), "Hi", -1, &rect, 0); // leaves the painter active
-    const QImage kept = bitmap.Image();                      // shares the pixels
+    const QImage kept = bitmap.Image();                       // shares the pixels
     const QImage keptPixels = kept.copy();
 
     bitmap.Canvas()->Brush()->SetColor(Red);
@@ -187,8 +176,7 @@ void TestCanvas::shallowCopyOfTheImageIsNotPaintedOver()
     QVERIFY(textPixels > 0); // the second text went into the bitmap
 }
 
-void TestCanvas::drawingSurvivesResize()
-{
+void TestCanvas::drawingSurvivesResize() {
     TBitmap bitmap;
     for (int size = 10; size <= 40; size += 10) {
         resize(bitmap, size, size);

@@ -15,30 +15,26 @@ constexpr TColor Red = 0x0000FF;
 constexpr TColor Yellow = 0x00FFFF;
 constexpr TColor Blue = 0xFF0000;
 
-int advance(const TFont& font, const QString& text)
-{
+int advance(const TFont& font, const QString& text) {
     return static_cast<int>(std::ceil(QFontMetricsF(font.ToQFont()).horizontalAdvance(text)));
 }
 
-int lineHeight(const TFont& font)
-{
+int lineHeight(const TFont& font) {
     const QFontMetrics metrics(font.ToQFont());
     return metrics.ascent() + metrics.descent();
 }
 
 // The smallest rectangle holding every pixel that differs from `background`.
-QRect inkBox(const TCanvas& canvas, const QImage& image, TColor background)
-{
+QRect inkBox(const TCanvas& canvas, const QImage& image, TColor background) {
     QRect box;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (const_cast<TCanvas&>(canvas).Pixels(x, y) != background)
+            if (canvas.Pixels(x, y) != background)
                 box |= QRect(x, y, 1, 1);
     return box;
 }
 
-bool holdsColour(TCanvas& canvas, const QImage& image, TColor colour)
-{
+bool holdsColour(TCanvas& canvas, const QImage& image, TColor colour) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (canvas.Pixels(x, y) == colour)
@@ -47,8 +43,7 @@ bool holdsColour(TCanvas& canvas, const QImage& image, TColor colour)
 }
 
 // A white bitmap with a large bold font, so that glyph stems have fully covered pixels.
-void prepare(TBitmap& bitmap, int width, int height, TColor textColour)
-{
+void prepare(TBitmap& bitmap, int width, int height, TColor textColour) {
     bitmap.SetWidth(width);
     bitmap.SetHeight(height);
     TFont font;
@@ -78,8 +73,7 @@ private slots:
     void wrappedLinesFollowBelow();
 };
 
-void TestDrawText::measuresLinesOfTheFont_data()
-{
+void TestDrawText::measuresLinesOfTheFont_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<std::uint32_t>("format");
     QTest::addColumn<QString>("wrapAfter"); // the rectangle is as wide as this text; empty: 1024
@@ -88,7 +82,8 @@ void TestDrawText::measuresLinesOfTheFont_data()
     QTest::newRow("one line") << "Edit1" << Measure << "" << QStringList{"Edit1"};
     QTest::newRow("empty text is 0 x 0") << "" << Measure << "" << QStringList{};
     QTest::newRow("CR LF alone is one empty line") << "\r\n" << Measure << "" << QStringList{""};
-    QTest::newRow("blanks count on both sides") << "   x   " << Measure << "" << QStringList{"   x   "};
+    QTest::newRow("blanks count on both sides")
+        << "   x   " << Measure << "" << QStringList{"   x   "};
     QTest::newRow("line of blanks") << "           \r\nThis is RadioButton1" << Measure << ""
                                     << QStringList{"           ", "This is RadioButton1"};
     QTest::newRow("prefix is not measured") << "&Edit1" << Measure << "" << QStringList{"Edit1"};
@@ -105,8 +100,7 @@ void TestDrawText::measuresLinesOfTheFont_data()
         << QString(300, 'W') << Measure << "" << QStringList{QString(300, 'W')};
 }
 
-void TestDrawText::measuresLinesOfTheFont()
-{
+void TestDrawText::measuresLinesOfTheFont() {
     QFETCH(QString, text);
     QFETCH(std::uint32_t, format);
     QFETCH(QString, wrapAfter);
@@ -127,8 +121,7 @@ void TestDrawText::measuresLinesOfTheFont()
     QCOMPARE(height, expectedHeight);
 }
 
-void TestDrawText::measuringKeepsLeftAndTop()
-{
+void TestDrawText::measuringKeepsLeftAndTop() {
     TBitmap bitmap;
     TRect rect{10, 20, 10 + MeasuringWidth, 20};
     const int height = DrawTextA(bitmap.Canvas()->Handle(), "ab\r\nb", -1, &rect, Measure);
@@ -143,8 +136,7 @@ void TestDrawText::measuringKeepsLeftAndTop()
     QVERIFY(empty == (TRect{10, 20, 10, 20}));
 }
 
-void TestDrawText::pinnedFontFigures()
-{
+void TestDrawText::pinnedFontFigures() {
     // Noto Sans at 11 pixels, as the pinned fontconfig file gives it; a change here means the
     // tests no longer see the pinned font.
     TBitmap bitmap;
@@ -154,8 +146,7 @@ void TestDrawText::pinnedFontFigures()
     QCOMPARE(rect.Bottom, 15);
 }
 
-void TestDrawText::lengthLimitsTheText()
-{
+void TestDrawText::lengthLimitsTheText() {
     TBitmap bitmap;
     TRect part{0, 0, MeasuringWidth, 0};
     TRect word{0, 0, MeasuringWidth, 0};
@@ -164,8 +155,7 @@ void TestDrawText::lengthLimitsTheText()
     QVERIFY(part == word);
 }
 
-void TestDrawText::measuringNeedsNoPixels()
-{
+void TestDrawText::measuringNeedsNoPixels() {
     TBitmap empty;
     TBitmap sized;
     sized.SetWidth(5);
@@ -179,8 +169,7 @@ void TestDrawText::measuringNeedsNoPixels()
     QCOMPARE(sized.Canvas()->Pixels(0, 0), White);
 }
 
-void TestDrawText::drawsInTheTextColourFromTheTop()
-{
+void TestDrawText::drawsInTheTextColourFromTheTop() {
     TBitmap bitmap;
     prepare(bitmap, 120, 60, Red);
     const TFont& font = *bitmap.Canvas()->Font();
@@ -192,12 +181,15 @@ void TestDrawText::drawsInTheTextColourFromTheTop()
     const QRect ink = inkBox(*bitmap.Canvas(), bitmap.Image(), White);
     QVERIFY(!ink.isEmpty());
     QVERIFY2(QRect(10, 5, advance(font, "HI"), lineHeight(font)).contains(ink),
-             qPrintable(QStringLiteral("ink at %1,%2 %3x%4").arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())));
+             qPrintable(QStringLiteral("ink at %1,%2 %3x%4")
+                            .arg(ink.x())
+                            .arg(ink.y())
+                            .arg(ink.width())
+                            .arg(ink.height())));
     QVERIFY(ink.left() <= 10 + 3); // left-aligned
 }
 
-void TestDrawText::backgroundMode_data()
-{
+void TestDrawText::backgroundMode_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<TColor>("behindText"); // a pixel of the line's box that no glyph covers
 
@@ -205,8 +197,7 @@ void TestDrawText::backgroundMode_data()
     QTest::newRow("opaque fills with the brush colour") << OPAQUE << Blue;
 }
 
-void TestDrawText::backgroundMode()
-{
+void TestDrawText::backgroundMode() {
     QFETCH(int, mode);
     QFETCH(TColor, behindText);
 
@@ -220,27 +211,26 @@ void TestDrawText::backgroundMode()
     TRect rect{10, 5, 120, 60};
     DrawTextA(canvas->Handle(), "H H", -1, &rect, DT_WORDBREAK);
 
-    QCOMPARE(canvas->Pixels(10, 5), behindText);                        // above the H's bar
+    QCOMPARE(canvas->Pixels(10, 5), behindText); // above the H's bar
     QCOMPARE(canvas->Pixels(10 + advance(*canvas->Font(), "H"), 20), behindText); // the blank
-    QCOMPARE(canvas->Pixels(10, 5 + lineHeight(*canvas->Font())), Yellow); // below the line
-    QCOMPARE(canvas->Pixels(5, 10), Yellow);                               // left of the rectangle
+    QCOMPARE(canvas->Pixels(10, 5 + lineHeight(*canvas->Font())), Yellow);        // below the line
+    QCOMPARE(canvas->Pixels(5, 10), Yellow); // left of the rectangle
     QVERIFY(holdsColour(*canvas, bitmap.Image(), Red));
 }
 
-void TestDrawText::clipsToTheRectangle()
-{
+void TestDrawText::clipsToTheRectangle() {
     TBitmap bitmap;
     prepare(bitmap, 200, 80, Red);
     const int height = lineHeight(*bitmap.Canvas()->Font());
     TRect rect{0, 0, 30, height};
     DrawTextA(bitmap.Canvas()->Handle(), "WWWWWW\r\nWWWWWW", -1, &rect, DT_WORDBREAK);
     QCOMPARE(inkBox(*bitmap.Canvas(), bitmap.Image(), White) & QRect(30, 0, 170, 80), QRect());
-    QCOMPARE(inkBox(*bitmap.Canvas(), bitmap.Image(), White) & QRect(0, height, 200, 80 - height), QRect());
+    QCOMPARE(inkBox(*bitmap.Canvas(), bitmap.Image(), White) & QRect(0, height, 200, 80 - height),
+             QRect());
     QVERIFY(holdsColour(*bitmap.Canvas(), bitmap.Image(), Red));
 }
 
-void TestDrawText::underlinesTheMnemonicCharacter()
-{
+void TestDrawText::underlinesTheMnemonicCharacter() {
     TBitmap plain;
     TBitmap prefixed;
     prepare(plain, 80, 40, Red);
@@ -263,8 +253,7 @@ void TestDrawText::underlinesTheMnemonicCharacter()
     QCOMPARE(prefixed.Canvas()->Pixels((hLeft + hRight) / 2, changed.top()), Red);
 }
 
-void TestDrawText::wrappedLinesFollowBelow()
-{
+void TestDrawText::wrappedLinesFollowBelow() {
     TBitmap bitmap;
     prepare(bitmap, 200, 100, Red);
     const int height = lineHeight(*bitmap.Canvas()->Font());

@@ -5,8 +5,7 @@
 
 namespace {
 
-void assignPublished(TFont& font, const std::string& name, const TPropertyValue& value)
-{
+void assignPublished(TFont& font, const std::string& name, const TPropertyValue& value) {
     const TPublishedProperties properties = font.Published();
     const TPublishedProperties::Entry* entry = properties.Find(name);
     QVERIFY2(entry != nullptr, name.c_str());
@@ -40,8 +39,7 @@ private slots:
     void stylesReachTheQtFont();
 };
 
-void TestFont::defaults()
-{
+void TestFont::defaults() {
     TFont font;
     QCOMPARE(font.Name(), std::string("MS Sans Serif"));
     QCOMPARE(font.Height(), -11);
@@ -51,8 +49,7 @@ void TestFont::defaults()
     QCOMPARE(font.ClassName(), std::string("TFont"));
 }
 
-void TestFont::assignCopiesEveryAttribute()
-{
+void TestFont::assignCopiesEveryAttribute() {
     TFont source;
     source.SetName("Tahoma");
     source.SetHeight(-14);
@@ -74,8 +71,7 @@ void TestFont::assignCopiesEveryAttribute()
     QCOMPARE(copy.ToQFont().pixelSize(), 14);
 }
 
-void TestFont::assignFromAnotherClassFails()
-{
+void TestFont::assignFromAnotherClassFails() {
     TFont font;
     TOther other;
     try {
@@ -86,8 +82,7 @@ void TestFont::assignFromAnotherClassFails()
     }
 }
 
-void TestFont::publishedPropertiesInStoredOrder()
-{
+void TestFont::publishedPropertiesInStoredOrder() {
     TFont font;
     const TPublishedProperties properties = font.Published();
     QStringList names;
@@ -96,25 +91,25 @@ void TestFont::publishedPropertiesInStoredOrder()
     QCOMPARE(names, (QStringList{"Charset", "Color", "Height", "Name", "Style"}));
 }
 
-void TestFont::publishedSetters_data()
-{
+void TestFont::publishedSetters_data() {
     QTest::addColumn<QString>("property");
     QTest::addColumn<TPropertyValue>("value");
     QTest::addColumn<QString>("result"); // the attribute read back, as text
 
-    QTest::newRow("charset by name") << "Charset" << TPropertyValue::Identifier("RUSSIAN_CHARSET") << "204";
+    QTest::newRow("charset by name")
+        << "Charset" << TPropertyValue::Identifier("RUSSIAN_CHARSET") << "204";
     QTest::newRow("charset by number") << "Charset" << TPropertyValue::Integer(238) << "238";
     QTest::newRow("colour by number") << "Color" << TPropertyValue::Integer(9856585) << "9856585";
     QTest::newRow("colour by name") << "Color" << TPropertyValue::Identifier("clMaroon") << "128";
     QTest::newRow("height") << "Height" << TPropertyValue::Integer(-13) << "-13";
     QTest::newRow("name") << "Name" << TPropertyValue::String("Segoe UI") << "Segoe UI";
-    QTest::newRow("style set")
-        << "Style" << TPropertyValue::Set({"fsBold", "fsItalic", "fsStrikeOut"}) << "bold italic strikeout";
+    QTest::newRow("style set") << "Style"
+                               << TPropertyValue::Set({"fsBold", "fsItalic", "fsStrikeOut"})
+                               << "bold italic strikeout";
     QTest::newRow("empty style set") << "Style" << TPropertyValue::Set({}) << "";
 }
 
-void TestFont::publishedSetters()
-{
+void TestFont::publishedSetters() {
     QFETCH(QString, property);
     QFETCH(TPropertyValue, value);
     QFETCH(QString, result);
@@ -145,8 +140,7 @@ void TestFont::publishedSetters()
     QCOMPARE(actual, result);
 }
 
-void TestFont::publishedSettersRefuseBadValues_data()
-{
+void TestFont::publishedSettersRefuseBadValues_data() {
     QTest::addColumn<QString>("property");
     QTest::addColumn<TPropertyValue>("value");
 
@@ -157,8 +151,7 @@ void TestFont::publishedSettersRefuseBadValues_data()
     QTest::newRow("height as text") << "Height" << TPropertyValue::String("-11");
 }
 
-void TestFont::publishedSettersRefuseBadValues()
-{
+void TestFont::publishedSettersRefuseBadValues() {
     QFETCH(QString, property);
     QFETCH(TPropertyValue, value);
 
@@ -169,24 +162,21 @@ void TestFont::publishedSettersRefuseBadValues()
     QVERIFY(font.Style().Empty());
 }
 
-void TestFont::windowsFacesDrawWithNotoSans_data()
-{
+void TestFont::windowsFacesDrawWithNotoSans_data() {
     QTest::addColumn<QString>("face");
     QTest::newRow("MS Sans Serif") << "MS Sans Serif";
     QTest::newRow("Segoe UI") << "Segoe UI";
     QTest::newRow("Tahoma") << "Tahoma";
 }
 
-void TestFont::windowsFacesDrawWithNotoSans()
-{
+void TestFont::windowsFacesDrawWithNotoSans() {
     QFETCH(QString, face);
     TFont font;
     font.SetName(face.toStdString());
     QCOMPARE(QFontInfo(font.ToQFont()).family(), QString("Noto Sans"));
 }
 
-void TestFont::heightMapsToPixels_data()
-{
+void TestFont::heightMapsToPixels_data() {
     QTest::addColumn<int>("height");
     QTest::addColumn<int>("cellHeight"); // ascent + descent of the Qt font
 
@@ -200,8 +190,7 @@ void TestFont::heightMapsToPixels_data()
     QTest::newRow("cell height 40") << 40 << 40;
 }
 
-void TestFont::heightMapsToPixels()
-{
+void TestFont::heightMapsToPixels() {
     QFETCH(int, height);
     QFETCH(int, cellHeight);
 
@@ -213,8 +202,7 @@ void TestFont::heightMapsToPixels()
         QCOMPARE(font.ToQFont().pixelSize(), -height);
 }
 
-void TestFont::stylesReachTheQtFont()
-{
+void TestFont::stylesReachTheQtFont() {
     TFont font;
     font.SetStyle(TFontStyles{} << fsItalic << fsUnderline);
     const QFont italic = font.ToQFont();

@@ -15,8 +15,7 @@ constexpr TColor Untouched = 0x00ABCDEF;
 constexpr int ImageWidth = 100;
 constexpr int ImageHeight = 4;
 
-TRIVERTEX vertex(QPoint at, std::uint16_t red, std::uint16_t green, std::uint16_t blue)
-{
+TRIVERTEX vertex(QPoint at, std::uint16_t red, std::uint16_t green, std::uint16_t blue) {
     TRIVERTEX v;
     v.x = at.x();
     v.y = at.y();
@@ -26,25 +25,23 @@ TRIVERTEX vertex(QPoint at, std::uint16_t red, std::uint16_t green, std::uint16_
     return v;
 }
 
-void prepare(TBitmap& bitmap, int width, int height)
-{
+void prepare(TBitmap& bitmap, int width, int height) {
     bitmap.SetWidth(width);
     bitmap.SetHeight(height);
     bitmap.Canvas()->Brush()->SetColor(Untouched);
     bitmap.Canvas()->FillRect(TRect{0, 0, width, height});
 }
 
-bool fill(TBitmap& bitmap, const TRIVERTEX& first, const TRIVERTEX& second, std::uint32_t mode)
-{
+bool fill(TBitmap& bitmap, const TRIVERTEX& first, const TRIVERTEX& second, std::uint32_t mode) {
     const TRIVERTEX vertices[2] = {first, second};
     const GRADIENT_RECT rect{0, 1};
     return GdiGradientFill(bitmap.Canvas()->Handle(), vertices, 2, &rect, 1, mode);
 }
 
-// The fill's meaning, written out per pixel: channel = ((c0 * (e - p) + c1 * (p - s)) / (e - s)) >> 8.
+// The fill's meaning, written out per pixel: channel = ((c0 * (e - p) + c1 * (p - s)) / (e - s))
+// >> 8.
 TColor expectedAt(std::int64_t p, std::int64_t s, std::int64_t e, const TRIVERTEX& lo,
-                  const TRIVERTEX& hi)
-{
+                  const TRIVERTEX& hi) {
     auto channel = [&](std::int64_t c0, std::int64_t c1) {
         return static_cast<std::uint32_t>(((c0 * (e - p) + c1 * (p - s)) / (e - s)) >> 8);
     };
@@ -66,8 +63,7 @@ private slots:
     void refusesBadArguments();
 };
 
-void TestGradientFill::paintsTheFormulaAtChosenPixels_data()
-{
+void TestGradientFill::paintsTheFormulaAtChosenPixels_data() {
     QTest::addColumn<std::uint32_t>("mode");
     QTest::addColumn<QPoint>("a"); // vertex of colour A
     QTest::addColumn<QPoint>("b"); // vertex of colour B
@@ -79,7 +75,8 @@ void TestGradientFill::paintsTheFormulaAtChosenPixels_data()
     const QPoint topLeft(0, 0);
     const QPoint bottomRight(ImageWidth, ImageHeight);
 
-    QTest::newRow("first column has the first colour") << h << topLeft << bottomRight << QPoint(0, 0) << 0x8000FF;
+    QTest::newRow("first column has the first colour")
+        << h << topLeft << bottomRight << QPoint(0, 0) << 0x8000FF;
     QTest::newRow("second column") << h << topLeft << bottomRight << QPoint(1, 2) << 0x7E02FC;
     QTest::newRow("middle column") << h << topLeft << bottomRight << QPoint(50, 3) << 0x497F7F;
     QTest::newRow("last column stops short of the second colour")
@@ -95,7 +92,8 @@ void TestGradientFill::paintsTheFormulaAtChosenPixels_data()
     QTest::newRow("clipped on the right keeps its place in the span")
         << h << QPoint(-50, 0) << QPoint(150, ImageHeight) << QPoint(99, 1) << 0x2EBD41;
     QTest::newRow("vertical: first row") << v << topLeft << bottomRight << QPoint(7, 0) << 0x8000FF;
-    QTest::newRow("vertical: second row") << v << topLeft << bottomRight << QPoint(7, 1) << 0x643FBF;
+    QTest::newRow("vertical: second row")
+        << v << topLeft << bottomRight << QPoint(7, 1) << 0x643FBF;
     QTest::newRow("vertical: last row") << v << topLeft << bottomRight << QPoint(99, 3) << 0x2DBF3F;
     QTest::newRow("vertical: clipped at the top keeps its place")
         << v << QPoint(0, -2) << QPoint(ImageWidth, 6) << QPoint(0, 0) << 0x643FBF;
@@ -115,8 +113,7 @@ void TestGradientFill::paintsTheFormulaAtChosenPixels_data()
         << h << QPoint(200, 0) << QPoint(300, ImageHeight) << QPoint(99, 0) << Untouched;
 }
 
-void TestGradientFill::paintsTheFormulaAtChosenPixels()
-{
+void TestGradientFill::paintsTheFormulaAtChosenPixels() {
     QFETCH(std::uint32_t, mode);
     QFETCH(QPoint, a);
     QFETCH(QPoint, b);
@@ -130,25 +127,27 @@ void TestGradientFill::paintsTheFormulaAtChosenPixels()
              QString::number(expected, 16));
 }
 
-void TestGradientFill::matchesTheFormulaAtEveryPixel_data()
-{
+void TestGradientFill::matchesTheFormulaAtEveryPixel_data() {
     QTest::addColumn<std::uint32_t>("mode");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QPoint>("a");
     QTest::addColumn<QPoint>("b");
 
-    QTest::newRow("short falling span") << GRADIENT_FILL_RECT_H << QSize(7, 2) << QPoint(0, 0) << QPoint(7, 2);
-    QTest::newRow("span of 255") << GRADIENT_FILL_RECT_H << QSize(255, 1) << QPoint(0, 0) << QPoint(255, 1);
+    QTest::newRow("short falling span")
+        << GRADIENT_FILL_RECT_H << QSize(7, 2) << QPoint(0, 0) << QPoint(7, 2);
+    QTest::newRow("span of 255") << GRADIENT_FILL_RECT_H << QSize(255, 1) << QPoint(0, 0)
+                                 << QPoint(255, 1);
     QTest::newRow("clipped both sides, reversed")
         << GRADIENT_FILL_RECT_H << QSize(300, 3) << QPoint(1000, 5) << QPoint(-333, -1);
     QTest::newRow("span wider than 16 bits")
         << GRADIENT_FILL_RECT_H << QSize(70001, 1) << QPoint(-1, 0) << QPoint(70000, 1);
-    QTest::newRow("vertical, clipped") << GRADIENT_FILL_RECT_V << QSize(3, 120) << QPoint(1, -40) << QPoint(2, 97);
-    QTest::newRow("vertical, reversed") << GRADIENT_FILL_RECT_V << QSize(2, 64) << QPoint(2, 64) << QPoint(0, 0);
+    QTest::newRow("vertical, clipped")
+        << GRADIENT_FILL_RECT_V << QSize(3, 120) << QPoint(1, -40) << QPoint(2, 97);
+    QTest::newRow("vertical, reversed")
+        << GRADIENT_FILL_RECT_V << QSize(2, 64) << QPoint(2, 64) << QPoint(0, 0);
 }
 
-void TestGradientFill::matchesTheFormulaAtEveryPixel()
-{
+void TestGradientFill::matchesTheFormulaAtEveryPixel() {
     QFETCH(std::uint32_t, mode);
     QFETCH(QSize, size);
     QFETCH(QPoint, a);
@@ -168,8 +167,8 @@ void TestGradientFill::matchesTheFormulaAtEveryPixel()
     for (int y = 0; y < size.height(); ++y) {
         for (int x = 0; x < size.width(); ++x) {
             const TColor expected = !painted.contains(x, y) ? Untouched
-                                    : horizontal ? expectedAt(x, lo.x, hi.x, lo, hi)
-                                                 : expectedAt(y, lo.y, hi.y, lo, hi);
+                                    : horizontal            ? expectedAt(x, lo.x, hi.x, lo, hi)
+                                                            : expectedAt(y, lo.y, hi.y, lo, hi);
             if (bitmap.Canvas()->Pixels(x, y) != expected)
                 QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, not %4")
                                      .arg(x)
@@ -180,25 +179,26 @@ void TestGradientFill::matchesTheFormulaAtEveryPixel()
     }
 }
 
-void TestGradientFill::paintsEveryMeshRectangle()
-{
+void TestGradientFill::paintsEveryMeshRectangle() {
     TBitmap bitmap;
     prepare(bitmap, ImageWidth, ImageHeight);
-    const TRIVERTEX vertices[4] = {vertex({0, 0}, ARed, AGreen, ABlue), vertex({10, 2}, ARed, AGreen, ABlue),
-                                   vertex({50, 2}, BRed, BGreen, BBlue), vertex({60, 4}, BRed, BGreen, BBlue)};
+    const TRIVERTEX vertices[4] = {
+        vertex({0, 0}, ARed, AGreen, ABlue), vertex({10, 2}, ARed, AGreen, ABlue),
+        vertex({50, 2}, BRed, BGreen, BBlue), vertex({60, 4}, BRed, BGreen, BBlue)};
     const GRADIENT_RECT rects[2] = {{0, 1}, {2, 3}};
-    QVERIFY(GdiGradientFill(bitmap.Canvas()->Handle(), vertices, 4, rects, 2, GRADIENT_FILL_RECT_H));
+    QVERIFY(
+        GdiGradientFill(bitmap.Canvas()->Handle(), vertices, 4, rects, 2, GRADIENT_FILL_RECT_H));
     QCOMPARE(bitmap.Canvas()->Pixels(5, 1), 0x8000FF);
     QCOMPARE(bitmap.Canvas()->Pixels(55, 3), 0x12FF00);
     QCOMPARE(bitmap.Canvas()->Pixels(30, 1), Untouched);
 }
 
-void TestGradientFill::refusesBadArguments()
-{
+void TestGradientFill::refusesBadArguments() {
     TBitmap bitmap;
     prepare(bitmap, ImageWidth, ImageHeight);
     HDC dc = bitmap.Canvas()->Handle();
-    const TRIVERTEX vertices[2] = {vertex({0, 0}, ARed, AGreen, ABlue), vertex({10, 4}, BRed, BGreen, BBlue)};
+    const TRIVERTEX vertices[2] = {vertex({0, 0}, ARed, AGreen, ABlue),
+                                   vertex({10, 4}, BRed, BGreen, BBlue)};
     const GRADIENT_RECT rect{0, 1};
     const GRADIENT_RECT outOfRange{0, 2};
     constexpr std::uint32_t triangleMode = 2;
@@ -210,7 +210,8 @@ void TestGradientFill::refusesBadArguments()
     QCOMPARE(bitmap.Canvas()->Pixels(0, 0), Untouched);
 
     TBitmap empty;
-    QVERIFY(!GdiGradientFill(empty.Canvas()->Handle(), vertices, 2, &rect, 1, GRADIENT_FILL_RECT_H));
+    QVERIFY(
+        !GdiGradientFill(empty.Canvas()->Handle(), vertices, 2, &rect, 1, GRADIENT_FILL_RECT_H));
 }
 
 QTEST_MAIN(TestGradientFill)

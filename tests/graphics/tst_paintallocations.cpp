@@ -15,8 +15,7 @@ namespace {
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
 
-void* countedAllocation(std::size_t size)
-{
+void* countedAllocation(std::size_t size) {
     if (counting.load(std::memory_order_relaxed))
         allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size))
@@ -26,28 +25,22 @@ void* countedAllocation(std::size_t size)
 
 } // namespace
 
-void* operator new(std::size_t size)
-{
+void* operator new(std::size_t size) {
     return countedAllocation(size);
 }
-void* operator new[](std::size_t size)
-{
+void* operator new[](std::size_t size) {
     return countedAllocation(size);
 }
-void operator delete(void* p) noexcept
-{
+void operator delete(void* p) noexcept {
     std::free(p);
 }
-void operator delete[](void* p) noexcept
-{
+void operator delete[](void* p) noexcept {
     std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept
-{
+void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
-void operator delete[](void* p, std::size_t) noexcept
-{
+void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
 
@@ -67,8 +60,7 @@ const char* const Body = "\r\n  This is ZelvarHint text\r\nwitch can bee multili
 struct Fonts {
     TFont HeaderFont;
     TFont TextFont;
-    Fonts()
-    {
+    Fonts() {
         HeaderFont.SetStyle({fsBold});
         HeaderFont.SetColor(clHighlight);
         TextFont.SetColor(0x00404040);
@@ -76,8 +68,7 @@ struct Fonts {
 };
 
 // The hint's paint sequence: gradient, frame, a corner pixel, header and body.
-void paint(TBitmap& bitmap, const Fonts& fonts, int width, int height)
-{
+void paint(TBitmap& bitmap, const Fonts& fonts, int width, int height) {
     bitmap.SetWidth(width);
     bitmap.SetHeight(height);
     TCanvas* canvas = bitmap.Canvas();
@@ -100,8 +91,7 @@ void paint(TBitmap& bitmap, const Fonts& fonts, int width, int height)
     DrawTextA(canvas->Handle(), Body, -1, &bodyRect, DT_WORDBREAK);
 }
 
-long allocationsOf(const std::function<void()>& work)
-{
+long allocationsOf(const std::function<void()>& work) {
     allocations = 0;
     counting = true;
     work();
@@ -119,8 +109,7 @@ private slots:
     void measuringAgainAllocatesNothing();
 };
 
-void TestPaintAllocations::repaintOfUnchangedSizeAllocatesNothing()
-{
+void TestPaintAllocations::repaintOfUnchangedSizeAllocatesNothing() {
     TBitmap bitmap;
     const Fonts fonts;
     for (int i = 0; i < WarmUpPaints; ++i)
@@ -135,8 +124,7 @@ void TestPaintAllocations::repaintOfUnchangedSizeAllocatesNothing()
     QCOMPARE(bitmap.Image(), before); // the same picture each time
 }
 
-void TestPaintAllocations::measuringAgainAllocatesNothing()
-{
+void TestPaintAllocations::measuringAgainAllocatesNothing() {
     TBitmap bitmap;
     const Fonts fonts;
     auto measure = [&] {

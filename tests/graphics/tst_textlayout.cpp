@@ -8,24 +8,21 @@ namespace {
 constexpr double CharWidth = 10;
 constexpr double BlankWidth = 5;
 
-double fakeWidth(QStringView text)
-{
+double fakeWidth(QStringView text) {
     double width = 0;
     for (QChar c : text)
         width += c == QLatin1Char(' ') ? BlankWidth : CharWidth;
     return width;
 }
 
-QStringList lineTexts(const TextLayout& layout)
-{
+QStringList lineTexts(const TextLayout& layout) {
     QStringList lines;
     for (const TextLayout::Line& line : layout.Lines())
         lines << layout.LineText(line).toString();
     return lines;
 }
 
-QList<double> lineWidths(const TextLayout& layout)
-{
+QList<double> lineWidths(const TextLayout& layout) {
     QList<double> widths;
     for (const TextLayout::Line& line : layout.Lines())
         widths << line.Width;
@@ -46,22 +43,25 @@ private slots:
     void rewrappingUsesTheSameTokens();
 };
 
-void TestTextLayout::linesFollowTheRules_data()
-{
+void TestTextLayout::linesFollowTheRules_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("width");
     QTest::addColumn<bool>("wordBreak");
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QList<double>>("widths");
 
-    QTest::newRow("empty text has no line") << "" << 100.0 << true << QStringList{} << QList<double>{};
+    QTest::newRow("empty text has no line")
+        << "" << 100.0 << true << QStringList{} << QList<double>{};
     QTest::newRow("one word") << "abc" << 100.0 << true << QStringList{"abc"} << QList<double>{30};
     QTest::newRow("CR LF alone is one empty line")
-        << "\r\n" << 100.0 << true << QStringList{""} << QList<double>{0};
+        << "\r\n"
+        << 100.0 << true << QStringList{""} << QList<double>{0};
     QTest::newRow("closing line end adds no line")
-        << "ab\r\n" << 100.0 << true << QStringList{"ab"} << QList<double>{20};
+        << "ab\r\n"
+        << 100.0 << true << QStringList{"ab"} << QList<double>{20};
     QTest::newRow("two line ends make an empty line")
-        << "ab\r\n\r\n" << 100.0 << true << QStringList{"ab", ""} << QList<double>{20, 0};
+        << "ab\r\n\r\n"
+        << 100.0 << true << QStringList{"ab", ""} << QList<double>{20, 0};
     QTest::newRow("empty first line")
         << "\r\nab" << 100.0 << true << QStringList{"", "ab"} << QList<double>{0, 20};
     QTest::newRow("lone CR ends a line")
@@ -98,8 +98,7 @@ void TestTextLayout::linesFollowTheRules_data()
         << QList<double>{85, 20};
 }
 
-void TestTextLayout::linesFollowTheRules()
-{
+void TestTextLayout::linesFollowTheRules() {
     QFETCH(QString, text);
     QFETCH(double, width);
     QFETCH(bool, wordBreak);
@@ -115,8 +114,7 @@ void TestTextLayout::linesFollowTheRules()
     QCOMPARE(layout.Width(), widest);
 }
 
-void TestTextLayout::mnemonicPrefix_data()
-{
+void TestTextLayout::mnemonicPrefix_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("prefix");
     QTest::addColumn<QString>("display");
@@ -126,8 +124,7 @@ void TestTextLayout::mnemonicPrefix_data()
         << "&File" << true << "File" << QList<int>{0};
     QTest::newRow("double prefix draws one ampersand") << "a&&b" << true << "a&b" << QList<int>{};
     QTest::newRow("lone trailing prefix is drawn") << "ab&" << true << "ab&" << QList<int>{};
-    QTest::newRow("prefix closing a line is drawn")
-        << "a&\r\nb" << true << "a&b" << QList<int>{};
+    QTest::newRow("prefix closing a line is drawn") << "a&\r\nb" << true << "a&b" << QList<int>{};
     QTest::newRow("double prefix then prefix") << "&&&x" << true << "&x" << QList<int>{1};
     QTest::newRow("prefix before a blank underlines the blank")
         << "a& b" << true << "a b" << QList<int>{1};
@@ -135,8 +132,7 @@ void TestTextLayout::mnemonicPrefix_data()
     QTest::newRow("no prefix processing") << "&File&&" << false << "&File&&" << QList<int>{};
 }
 
-void TestTextLayout::mnemonicPrefix()
-{
+void TestTextLayout::mnemonicPrefix() {
     QFETCH(QString, text);
     QFETCH(bool, prefix);
     QFETCH(QString, display);
@@ -151,8 +147,7 @@ void TestTextLayout::mnemonicPrefix()
     QCOMPARE(positions, underlined);
 }
 
-void TestTextLayout::underlineKeepsItsPlaceInItsToken()
-{
+void TestTextLayout::underlineKeepsItsPlaceInItsToken() {
     TextLayout layout;
     layout.SetText(u"xx a&yz", true, fakeWidth);
     layout.Wrap(20, true);
@@ -166,8 +161,7 @@ void TestTextLayout::underlineKeepsItsPlaceInItsToken()
     QCOMPARE(underline.Width, CharWidth);
 }
 
-void TestTextLayout::rewrappingUsesTheSameTokens()
-{
+void TestTextLayout::rewrappingUsesTheSameTokens() {
     int measured = 0;
     TextLayout layout;
     layout.SetText(u"aaaa bbbb cccc", true, [&measured](QStringView piece) {

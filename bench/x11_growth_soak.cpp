@@ -1,0 +1,167 @@
+// On a real X display: how long the ten growth ticks of a hint take from the moment it is shown
+// to its rest (ideally 100 ms), what each tick's repaint and window update costs, and a soak of
+// many hints shown and hidden, with the process's memory and its X resources before and after.
+//
+// Usage: x11_growth_soak [growth runs] [soak hints]; needs DISPLAY (scripts/measure-x11.sh).
+#include "DemoHints.h"
+#include "TLumatip.h"
+#include "TZelvarGradient.h"
+#include "app/TApplication.h"
+#include "app/THintInfo.h"
+#include "graphics/TFont.h"
+#include "timers/TTimer.h"
+#include "windows/WindowApi.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+
+#include <xcb/res.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int GrowthTicks = 10;
+constexpr int WarmUpHints = 50;
+
+void styleAsDemo(TLumatip& tip)
+{
+    tip.HeaderFont()->SetName("Segoe UI");
+    tip.HeaderFont()->SetHeight(-11);
+    tip.HeaderFont()->SetColor(6702389);
+    tip.HeaderFont()->SetStyle(TFontStyles() << fsBold);
+    tip.TextFont()->SetName("Segoe UI");
+    tip.TextFont()->SetHeight(-11);
+    tip.BkGradient()->SetStoredString(demoGradient);
+    tip.SetRectColor(9856585);
+}
+
+void requestHint(const std::string& text)
+{
+    Application->SetHint(text);
+    std::string hintStr = text;
+    bool canShow = true;
+    THintInfo info;
+    Application->OnShowHint()(hintStr, canShow, info);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+long residentKiB()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+xcb_connection_t* xcbConnection()
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+// The X resources this client holds (windows, pixmaps, GCs, ...), summed over their kinds.
+long xResources(xcb_connection_t* connection)
+{
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const std::uint32_t client = setup->resource_id_base;
+    auto* reply = xcb_res_query_client_resources_reply(
+        connection, xcb_res_query_client_resources(connection, client), nullptr);
+    if (reply == nullptr)
+        return -1;
+    long total = 0;
+    xcb_res_type_iterator_t it = xcb_res_query_client_resources_types_iterator(reply);
+    for (; it.rem > 0; xcb_res_type_next(&it))
+        total += it.data->count;
+    std::free(reply);
+    return total;
+}
+
+void measureGrowth(TLumatip& tip, int runs)
+{
+    std::vector<double> wallMs;
+    std::vector<double> tickUs;
+    QElapsedTimer tickClock;
+    double tickNs = 0;
+    QEventLoop loop;
+    tip.ShowTimer()->SetOnTimer([&](TObject* sender) {
+        tickClock.start();
+        tip.OnShowTimer(sender);
+        tickNs += static_cast<double>(tickClock.nsecsElapsed());
+        if (tip.AnimStep() <= 0)
+            loop.quit();
+    });
+    for (int run = 0; run < runs; ++run) {
+        tickNs = 0;
+        QElapsedTimer wall;
+        wall.start();
+        requestHint(demoHints()[static_cast<std::size_t>(run) % demoHints().size()]);
+        loop.exec();
+        wallMs.push_back(static_cast<double>(wall.nsecsElapsed()) / 1e6);
+        tickUs.push_back(tickNs / GrowthTicks / 1e3);
+        Application->SetHint(std::string());
+    }
+    std::printf("growth: %d runs, ten ticks median %.1f ms (min %.1f, max %.1f); "
+                "one tick's work median %.0f us (%.1f %% of 10 ms)\n",
+                runs, median(wallMs), *std::min_element(wallMs.begin(), wallMs.end()),
+                *std::max_element(wallMs.begin(), wallMs.end()), median(tickUs),
+                median(tickUs) / 100.0);
+}
+
+void soak(TLumatip& tip, int hints)
+{
+    xcb_connection_t* connection = xcbConnection();
+    const auto cycle = [&](int i) {
+        requestHint(demoHints()[static_cast<std::size_t>(i) % demoHints().size()]);
+        for (int t = 0; t < GrowthTicks; ++t)
+            tip.OnShowTimer(nullptr);
+        QCoreApplication::processEvents();
+        Application->SetHint(std::string());
+        QCoreApplication::processEvents();
+    };
+    for (int i = 0; i < WarmUpHints; ++i)
+        cycle(i);
+    const long rssStart = residentKiB();
+    const long xStart = xResources(connection);
+    for (int i = 0; i < hints; ++i)
+        cycle(i);
+    const long rssEnd = residentKiB();
+    const long xEnd = xResources(connection);
+    std::printf("soak: %d hints shown and hidden; hint windows left %d; resident memory %ld KiB -> "
+                "%ld KiB; X resources %ld -> %ld\n",
+                hints, WindowCount(), rssStart, rssEnd, xStart, xEnd);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 20;
+    const int hints = argc > 2 ? std::atoi(argv[2]) : 2000;
+    QApplication qapp(argc, argv);
+    TApplication app;
+    app.Initialize();
+    RegisterLumatipClasses();
+    TLumatip tip(nullptr);
+    styleAsDemo(tip);
+    tip.Init();
+    tip.SetHideDelay(0);
+    measureGrowth(tip, runs);
+    tip.ShowTimer()->SetOnTimer(MakeNotifyEvent(&tip, &TLumatip::OnShowTimer));
+    soak(tip, hints);
+    return WindowCount() == 0 ? 0 : 1;
+}

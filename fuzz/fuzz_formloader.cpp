@@ -1,0 +1,50 @@
+// Whole form files of any bytes, loaded the way the demo loads its own: into a TForm1, whose
+// construction either succeeds with every field filled or raises EReadError, never anything else.
+#include "FuzzApplication.h"
+#include "Lumatip.h"
+#include "Unit1.h"
+#include "strings/Exceptions.h"
+
+#include <QTemporaryFile>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+// TForm1 reads its form from a file; the input is written to this one each time.
+QTemporaryFile* formFile = nullptr;
+
+bool writeForm(const std::uint8_t* data, std::size_t size)
+{
+    const auto length = static_cast<qint64>(size);
+    return formFile->resize(0) && formFile->seek(0) &&
+           formFile->write(reinterpret_cast<const char*>(data), length) == length && formFile->flush();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
+{
+    FuzzApplication::Start();
+    RegisterLumatipClasses();
+    formFile = new QTemporaryFile(); // kept for the whole run
+    if (!formFile->open())
+        std::abort();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (!writeForm(data, size))
+        std::abort();
+    try {
+        TForm1 form(nullptr, formFile->fileName());
+        if (form.Lumatip1 == nullptr || form.TrackBar4 == nullptr)
+            std::abort();
+    } catch (const EReadError&) {
+        // The damaged file was reported.
+    }
+    return 0;
+}

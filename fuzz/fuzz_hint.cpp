@@ -1,0 +1,100 @@
+// A hint text of any bytes through the component's own steps: HintParser, MeasureHint and
+// PaintHDC at the measured size, collapsed and expanded. The first byte picks the options a
+// program can set; the rest is the application's hint text.
+#include "FuzzApplication.h"
+#include "HintLayout.h"
+#include "TLumatip.h"
+#include "TZelvarGradient.h"
+#include "app/TApplication.h"
+#include "graphics/TBitmap.h"
+#include "graphics/TFont.h"
+#include "strings/Exceptions.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr std::uint8_t SmartBit = 0x01;
+constexpr std::uint8_t RoundBit = 0x02;
+constexpr std::uint8_t ShowRectBit = 0x04;
+constexpr std::uint8_t ItalicBit = 0x08;
+constexpr std::uint8_t UnderlineBit = 0x10;
+constexpr int InsetShift = 5; // the top three bits: the animation's swell, 0..7 pixels
+constexpr int FontHeight = -11;
+constexpr TColor HeaderColor = 6702389;
+constexpr TColor RectColor = 9856585;
+const std::string DemoGradient =
+    "V\x95" "3\x95" "0\x95" "16446959\x95" "663\x95" "14336165\x95" "1000\x95" "16246994\x95";
+
+// A component dressed as the demo's, with the options of `flags`.
+std::unique_ptr<TLumatip> makeTip(std::uint8_t flags)
+{
+    auto tip = std::make_unique<TLumatip>(nullptr);
+    tip->HeaderFont()->SetName("Segoe UI");
+    tip->HeaderFont()->SetHeight(FontHeight);
+    tip->HeaderFont()->SetColor(HeaderColor);
+    tip->HeaderFont()->SetStyle(TFontStyles() << fsBold);
+    TFontStyles textStyle;
+    if ((flags & ItalicBit) != 0)
+        textStyle = textStyle << fsItalic;
+    if ((flags & UnderlineBit) != 0)
+        textStyle = textStyle << fsUnderline;
+    tip->TextFont()->SetName("Segoe UI");
+    tip->TextFont()->SetHeight(FontHeight);
+    tip->TextFont()->SetStyle(textStyle);
+    tip->BkGradient()->SetStoredString(DemoGradient);
+    tip->SetRectColor(RectColor);
+    tip->SetSmart((flags & SmartBit) != 0);
+    tip->SetRound((flags & RoundBit) != 0);
+    tip->SetShowRect((flags & ShowRectBit) != 0);
+    return tip;
+}
+
+void paintAtInset(TLumatip& tip, int inset)
+{
+    const int width = tip.HintWidth() + 2 * inset;
+    const int height = tip.HintHeight() + 2 * inset;
+    tip.PaintHDC(width, height, inset, inset);
+    if (tip.Bitmap()->Width() != width || tip.Bitmap()->Height() != height)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
+{
+    FuzzApplication::Start();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const std::uint8_t flags = data[0];
+    const int inset = flags >> InsetShift;
+    Application->SetHint(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+    std::unique_ptr<TLumatip> tip = makeTip(flags);
+    try {
+        tip->HintParser();
+    } catch (const ERangeError&) {
+        return 0; // a header marker never closed: refused before anything is measured
+    }
+    tip->MeasureHint();
+    if (tip->HintWidth() < HintLayout::Margin || tip->HintHeight() < HintLayout::Margin ||
+        tip->FullWidth() < tip->HintWidth() - HintLayout::Margin ||
+        tip->FullHeight() < tip->HintHeight())
+        std::abort();
+    paintAtInset(*tip, inset);
+    if (tip->Smart()) {
+        // The expanded picture, as after the expand delay.
+        tip->SetSmart(false);
+        tip->MeasureHint();
+        paintAtInset(*tip, 0);
+    }
+    return 0;
+}

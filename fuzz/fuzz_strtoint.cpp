@@ -1,0 +1,51 @@
+// StrToInt on any bytes: it either converts or raises EConvertError with the agreed message, it
+// agrees with TryStrToInt, and a decimal value it accepts is the one the C library reads.
+#include "strings/Exceptions.h"
+#include "strings/StrToInt.h"
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+bool isDecimalStart(char c)
+{
+    return c == '+' || c == '-' || (c >= '0' && c <= '9');
+}
+
+// The value strtoll reads from the text behind the leading blanks, where that text is a plain
+// decimal number; StrToInt must read the same.
+void checkAgainstStrtoll(const std::string& text, std::int32_t value)
+{
+    const std::size_t start = text.find_first_not_of(' ');
+    if (start == std::string::npos || !isDecimalStart(text[start]))
+        return;
+    if (text.find('\0') != std::string::npos)
+        return;
+    errno = 0;
+    const long long expected = std::strtoll(text.c_str() + start, nullptr, 10);
+    if (errno != 0 || expected != value)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::int32_t tried = 0;
+    const bool accepted = TryStrToInt(text, tried);
+    try {
+        const std::int32_t value = StrToInt(text);
+        if (!accepted || value != tried)
+            std::abort();
+        checkAgainstStrtoll(text, value);
+    } catch (const EConvertError& e) {
+        if (accepted || e.Message() != "'" + text + "' is not a valid integer value")
+            std::abort();
+    }
+    return 0;
+}

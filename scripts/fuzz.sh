@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (preset `fuzz`, clang) and runs each one for the given number of
+# seconds (default 20), starting from its seed corpus in fuzz/corpus/<name>. New inputs are kept in
+# build/fuzz/corpus/<name>, so later runs go on from there; an input that crashes, leaks or hangs
+# a target is saved in build/fuzz/findings and fails the run. A longer run: scripts/fuzz.sh 3600
+# Replay a finding: build/fuzz/fuzz/<target> <file>
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-20}
+# Longest input per target: long enough for every structure the target reads, short enough
+# that a hint's picture stays a few megabytes.
+declare -A max_len=([gradient]=512 [strtoint]=64 [hint]=2048 [formloader]=16384)
+# A single input that takes longer than this counts as a hang.
+input_timeout=30
+
+cmake --preset fuzz >/dev/null || exit 1
+cmake --build --preset fuzz -j"$(nproc)" || exit 1
+
+export QT_QPA_PLATFORM=offscreen
+export FONTCONFIG_FILE="$PWD/tests/fonts/fonts.conf"
+export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan-thirdparty.supp"
+
+out=build/fuzz
+mkdir -p "$out/findings" "$out/logs"
+passed=0
+failed=0
+for name in gradient strtoint hint formloader; do
+  target=$out/fuzz/fuzz_$name
+  work=$out/corpus/$name
+  log=$out/logs/$name.log
+  mkdir -p "$work"
+  "$target" -max_total_time="$seconds" -max_len="${max_len[$name]}" -timeout="$input_timeout" \
+    -dict="fuzz/dict/$name.dict" -artifact_prefix="$out/findings/$name-" -print_final_stats=1 \
+    "$work" "fuzz/corpus/$name" >"$log" 2>&1
+  code=$?
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+  cov=$(grep -E '^#[0-9]+' "$log" | tail -n 1 | sed -n 's/.*cov: \([0-9]*\).*/\1/p')
+  corpus=$(find "$work" -type f | wc -l)
+  if [ "$code" -eq 0 ]; then
+    passed=$((passed + 1))
+    echo "fuzz_$name: ${runs:-0} runs in ${seconds} s, ${cov:-?} edges covered, corpus $corpus, no crash"
+  else
+    failed=$((failed + 1))
+    echo "fuzz_$name: FAILED (exit code $code) after ${runs:-?} runs; input and log:"
+    ls "$out/findings/$name-"* 2>/dev/null
+    grep -E 'ERROR|SUMMARY|runtime error|Test unit written' "$log" | head -n 20
+    echo "  full log: $log"
+  fi
+done
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,230 @@
+// The component in a plain Qt Widgets program: the program creates its QApplication and its
+// widgets with QWidget::setToolTip, one TLumatip without owner, and calls Init(). Each test makes
+// its own QApplication, so that the application object's life along the QApplication's shows.
+
+#include "TLumatip.h"
+#include "app/TApplication.h"
+#include "strings/Exceptions.h"
+#include "strings/TCodePage.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QHelpEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolTip>
+#include <QWidget>
+
+#include <memory>
+
+namespace {
+
+constexpr int kHintPauseMs = 50;
+constexpr QRect kWindowGeometry{100, 100, 400, 200};
+constexpr QRect kContainerGeometry{10, 10, 380, 180};
+constexpr QRect kButtonGeometry{20, 20, 160, 40};
+constexpr QRect kOtherButtonGeometry{200, 20, 160, 40};
+constexpr int kDefaultCodePage = 1252;
+
+char programName[] = "tst_plainqtprogram";
+
+// A top-level window of the program titled "Lumatip", that is the component's hint window.
+QWidget* visibleHintWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowTitle() == QLatin1String(TLumatip::WindowTitle))
+            return window;
+    return nullptr;
+}
+
+QPoint centreOf(const QWidget* widget) {
+    return widget->mapToGlobal(widget->rect().center());
+}
+
+} // namespace
+
+class TestPlainQtProgram : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void tooltipShowsAsHint_data();
+    void tooltipShowsAsHint();
+    void qtNeverShowsItsOwnTooltip();
+    void movingToAnotherWidgetShowsItsHint();
+    void applicationObjectGoesWithTheQApplication();
+    void programsOwnApplicationObjectIsKept();
+    void initWithoutQApplicationRaises();
+
+private:
+    // The program's start: its QApplication and a window with two buttons, nothing of ours.
+    void startProgram();
+    // A TLumatip as the program makes it: no owner, a property set, then Init.
+    void startComponent();
+    // Rests the mouse on `widget` until the component shows a hint.
+    bool restOn(const QWidget* widget);
+
+    int argc = 1;
+    char* argv[2] = {programName, nullptr};
+    std::unique_ptr<QApplication> app;
+    std::unique_ptr<QWidget> window;
+    QWidget* container = nullptr;
+    QPushButton* button = nullptr;
+    QPushButton* otherButton = nullptr;
+    std::unique_ptr<TLumatip> tip;
+};
+
+void TestPlainQtProgram::startProgram() {
+    app = std::make_unique<QApplication>(argc, argv);
+    window = std::make_unique<QWidget>();
+    window->setGeometry(kWindowGeometry);
+    container = new QWidget(window.get());
+    container->setGeometry(kContainerGeometry);
+    button = new QPushButton(QStringLiteral("Save"), container);
+    button->setGeometry(kButtonGeometry);
+    otherButton = new QPushButton(QStringLiteral("Quit"), container);
+    otherButton->setGeometry(kOtherButtonGeometry);
+    otherButton->setToolTip(QStringLiteral("Ends the program."));
+    QCursor::setPos(kWindowGeometry.bottomRight() + QPoint(50, 50));
+}
+
+void TestPlainQtProgram::startComponent() {
+    tip = std::make_unique<TLumatip>(nullptr);
+    tip->SetShowDelay(kHintPauseMs);
+    tip->Init();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+bool TestPlainQtProgram::restOn(const QWidget* widget) {
+    QCursor::setPos(centreOf(widget));
+    return QTest::qWaitFor([this] { return tip->HintWindow() != 0; });
+}
+
+void TestPlainQtProgram::cleanup() {
+    TCodePage::SetCurrent(kDefaultCodePage);
+    tip.reset();
+    window.reset();
+    if (app) {
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+        app.reset();
+    }
+    QVERIFY(Application == nullptr);
+}
+
+void TestPlainQtProgram::tooltipShowsAsHint_data() {
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<bool>("onContainer");
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("body");
+
+    QTest::newRow("header") << QStringLiteral("\u2022Save\u2022Writes the document to disk.")
+                            << false << 1252 << "Save" << "Writes the document to disk.";
+    QTest::newRow("no header") << "Writes the document." << false << 1252 << "" << "Writes the document.";
+    QTest::newRow("bullet later is body")
+        << QStringLiteral("Step \u2022 one") << false << 1252 << "" << QStringLiteral("Step \u2022 one");
+    QTest::newRow("rich text as plain text")
+        << "<b>Autosave</b> every <i>five</i> minutes" << false << 1252 << ""
+        << "Autosave every five minutes";
+    QTest::newRow("rich text with header")
+        << QStringLiteral("<p>\u2022Save\u2022<b>now</b></p>") << false << 1252 << "Save" << "now";
+    QTest::newRow("parent's tooltip") << "Document tools" << true << 1252 << "" << "Document tools";
+    QTest::newRow("characters outside the code page")
+        << QStringLiteral("Price in \u20ac, \u65e5\u672c") << false << 1252 << ""
+        << QStringLiteral("Price in \u20ac, ??");
+    QTest::newRow("other code page")
+        << QStringLiteral("\u2022\u0424\u0430\u0439\u043b\u2022\u0421\u043e\u0445\u0440\u0430\u043d\u0438\u0442\u044c")
+        << false << 1251 << QStringLiteral("\u0424\u0430\u0439\u043b")
+        << QStringLiteral("\u0421\u043e\u0445\u0440\u0430\u043d\u0438\u0442\u044c");
+}
+
+void TestPlainQtProgram::tooltipShowsAsHint() {
+    QFETCH(QString, toolTip);
+    QFETCH(bool, onContainer);
+    QFETCH(int, codePage);
+    QFETCH(QString, header);
+    QFETCH(QString, body);
+
+    TCodePage::SetCurrent(codePage);
+    startProgram();
+    (onContainer ? container : static_cast<QWidget*>(button))->setToolTip(toolTip);
+    startComponent();
+    QVERIFY(Application != nullptr);
+
+    QVERIFY(restOn(button));
+    QCOMPARE(TCodePage::ToUnicode(tip->Header()), header);
+    QCOMPARE(TCodePage::ToUnicode(tip->Text()), body);
+    QTRY_VERIFY(visibleHintWindow() != nullptr);
+    QVERIFY(!QToolTip::isVisible());
+}
+
+// Qt shows a tooltip when a widget gets a tooltip event; the component's program never lets one
+// through, whether Qt's own timer or anyone else sends it.
+void TestPlainQtProgram::qtNeverShowsItsOwnTooltip() {
+    startProgram();
+    button->setToolTip(QStringLiteral("Writes the document."));
+    startComponent();
+    QVERIFY(restOn(button));
+
+    const QPoint local = button->rect().center();
+    QHelpEvent help(QEvent::ToolTip, local, button->mapToGlobal(local));
+    QApplication::sendEvent(button, &help);
+    QVERIFY(!QToolTip::isVisible());
+    QCOMPARE(TCodePage::ToUnicode(tip->Text()), QStringLiteral("Writes the document."));
+}
+
+void TestPlainQtProgram::movingToAnotherWidgetShowsItsHint() {
+    startProgram();
+    button->setToolTip(QStringLiteral("\u2022Save\u2022Writes the document."));
+    startComponent();
+    QVERIFY(restOn(button));
+    const HWND first = tip->HintWindow();
+
+    QCursor::setPos(centreOf(otherButton));
+    QTRY_VERIFY(tip->HintWindow() != 0 && tip->HintWindow() != first);
+    QCOMPARE(tip->Header(), std::string());
+    QCOMPARE(TCodePage::ToUnicode(tip->Text()), QStringLiteral("Ends the program."));
+}
+
+// The application object made by Init goes in the QApplication's destructor, with the hint window
+// it holds, and a component that outlives the QApplication is destroyed quietly.
+void TestPlainQtProgram::applicationObjectGoesWithTheQApplication() {
+    startProgram();
+    button->setToolTip(QStringLiteral("Writes the document."));
+    startComponent();
+    QVERIFY(restOn(button));
+    QTRY_VERIFY(visibleHintWindow() != nullptr);
+    const QPointer<QWidget> hintWindow = visibleHintWindow();
+
+    window.reset();
+    app.reset();
+    QVERIFY(Application == nullptr);
+    QVERIFY(hintWindow.isNull());
+    tip.reset();
+}
+
+void TestPlainQtProgram::programsOwnApplicationObjectIsKept() {
+    startProgram();
+    button->setToolTip(QStringLiteral("Writes the document."));
+    auto own = std::make_unique<TApplication>();
+    own->Initialize();
+    startComponent();
+    QCOMPARE(Application, own.get());
+
+    QVERIFY(restOn(button));
+    tip.reset();
+    window.reset();
+    own.reset();
+    QVERIFY(Application == nullptr);
+}
+
+void TestPlainQtProgram::initWithoutQApplicationRaises() {
+    TLumatip lonely(nullptr);
+    QVERIFY_THROWS_EXCEPTION(EOSError, lonely.Init());
+    QVERIFY(Application == nullptr);
+}
+
+QTEST_APPLESS_MAIN(TestPlainQtProgram)
+#include "tst_plainqtprogram.moc"
