@@ -8,6 +8,8 @@
 #include "TZelvarGradient.h"
 #include "app/TApplication.h"
 #include "app/THintInfo.h"
+#include "graphics/TBitmap.h"
+#include "graphics/TCanvas.h"
 #include "graphics/TFont.h"
 #include "timers/TTimer.h"
 #include "windows/WindowApi.h"
@@ -95,18 +97,24 @@ void measureGrowth(TLumatip& tip, int runs)
 {
     std::vector<double> wallMs;
     std::vector<double> tickUs;
+    std::vector<std::vector<double>> byTick(GrowthTicks);
     QElapsedTimer tickClock;
     double tickNs = 0;
+    int tickIndex = 0;
     QEventLoop loop;
     tip.ShowTimer()->SetOnTimer([&](TObject* sender) {
         tickClock.start();
         tip.OnShowTimer(sender);
-        tickNs += static_cast<double>(tickClock.nsecsElapsed());
+        const auto ns = static_cast<double>(tickClock.nsecsElapsed());
+        tickNs += ns;
+        if (tickIndex < GrowthTicks)
+            byTick[static_cast<std::size_t>(tickIndex++)].push_back(ns / 1e3);
         if (tip.AnimStep() <= 0)
             loop.quit();
     });
     for (int run = 0; run < runs; ++run) {
         tickNs = 0;
+        tickIndex = 0;
         QElapsedTimer wall;
         wall.start();
         requestHint(demoHints()[static_cast<std::size_t>(run) % demoHints().size()]);
@@ -120,6 +128,43 @@ void measureGrowth(TLumatip& tip, int runs)
                 runs, median(wallMs), *std::min_element(wallMs.begin(), wallMs.end()),
                 *std::max_element(wallMs.begin(), wallMs.end()), median(tickUs),
                 median(tickUs) / 100.0);
+    std::printf("tick work by tick (median us):");
+    for (const auto& values : byTick)
+        std::printf(" %.0f", median(values));
+    std::printf("\n");
+}
+
+// The parts of one tick, timed apart over the insets of a growth: the repaint into the bitmap,
+// the layered update of the window and the new rounded region.
+void profileTick(TLumatip& tip)
+{
+    requestHint(demoHints()[8]);
+    const int insets[] = {2, 4, 6, 7, 7, 7, 6, 4, 2, 0};
+    std::vector<double> paintUs;
+    std::vector<double> updateUs;
+    std::vector<double> regionUs;
+    QElapsedTimer clock;
+    for (int round = 0; round < 20; ++round) {
+        for (const int inset : insets) {
+            const TSize size{tip.HintWidth() + 2 * inset, tip.HintHeight() + 2 * inset};
+            const TPoint origin{tip.HintLeft() - inset, tip.HintTop() - inset};
+            const TPoint sourceOrigin{0, 0};
+            BLENDFUNCTION blend;
+            clock.start();
+            tip.PaintHDC(size.cx, size.cy, inset, inset);
+            paintUs.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e3);
+            clock.start();
+            UpdateLayeredWindow(tip.HintWindow(), nullptr, &origin, &size, tip.Bitmap()->Canvas()->Handle(),
+                                &sourceOrigin, 0, &blend, ULW_ALPHA);
+            updateUs.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e3);
+            clock.start();
+            SetWindowRgn(tip.HintWindow(), CreateRoundRectRgn(0, 0, size.cx + 1, size.cy + 1, 2, 2), false);
+            regionUs.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e3);
+        }
+    }
+    Application->SetHint(std::string());
+    std::printf("tick parts (median): paint %.0f us, layered update %.0f us, region %.0f us\n",
+                median(paintUs), median(updateUs), median(regionUs));
 }
 
 void soak(TLumatip& tip, int hints)
@@ -161,6 +206,7 @@ int main(int argc, char** argv)
     tip.Init();
     tip.SetHideDelay(0);
     measureGrowth(tip, runs);
+    profileTick(tip);
     tip.ShowTimer()->SetOnTimer(MakeNotifyEvent(&tip, &TLumatip::OnShowTimer));
     soak(tip, hints);
     return WindowCount() == 0 ? 0 : 1;

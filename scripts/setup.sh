@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
   fonts-noto-core fontconfig
   xvfb xauth xdotool x11-utils imagemagick picom
-  libbenchmark-dev clang libclang-rt-14-dev
+  libbenchmark-dev libxcb-res0-dev clang libclang-rt-14-dev
 )
 
 missing=()
