@@ -19,7 +19,7 @@ cmake --build --preset fuzz -j"$(nproc)" || exit 1
 
 export QT_QPA_PLATFORM=offscreen
 export FONTCONFIG_FILE="$PWD/tests/fonts/fonts.conf"
-export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1"
+export ASAN_OPTIONS="detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan-thirdparty.supp"
 

@@ -4,11 +4,13 @@
 # Lumatip::lumatip.
 set -euo pipefail
 
-cmake=${1:?usage: install_example_build.sh <cmake> <build dir> <example source> <work dir> <generator>}
-build=${2:?}
-example_source=${3:?}
-work=${4:?}
-generator=${5:?}
+usage="usage: install_example_build.sh <cmake> <build dir> <example source> <work dir> <generator> [cmake options...]"
+cmake=${1:?$usage}
+build=${2:?$usage}
+example_source=${3:?$usage}
+work=${4:?$usage}
+generator=${5:?$usage}
+shift 5
 
 work=$(realpath -m "$work")
 prefix="$work/prefix"
@@ -38,8 +40,8 @@ done
 
 # Only the prefix is searched, so the example cannot pick the build tree up by accident.
 "$cmake" -S "$example_source" -B "$example_build" -G "$generator" \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" \
-  -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF >"$work/configure.log" 2>&1 ||
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF "$@" \
+  >"$work/configure.log" 2>&1 ||
   fail "configuring the example failed: $(cat "$work/configure.log")"
 grep -qx "Lumatip_DIR:PATH=$prefix/.*" "$example_build/CMakeCache.txt" ||
   fail "the example found Lumatip elsewhere: $(grep Lumatip_DIR "$example_build/CMakeCache.txt")"

@@ -96,23 +96,27 @@ wait_for "$hint_wait" find_hint || fail "no hint window appeared over Save"
 xprop -id "$hint" WM_CLASS | grep -q '"LumatipClass"' ||
   fail "hint window class: $(xprop -id "$hint" WM_CLASS)"
 
-# The hint's picture: once the grow-in is over, its area holds the gradient and the text, many
-# colours rather than one.
-hint_info=$(xwininfo -id "$hint")
-hint_left=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$hint_info")
-hint_top=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$hint_info")
-hint_width=$(sed -n 's/^ *Width: //p' <<<"$hint_info")
-hint_height=$(sed -n 's/^ *Height: //p' <<<"$hint_info")
-min_colours=16
-hint_colours() {
-  import -window root "$run/screen.png" 2>/dev/null || return 1
-  colours=$(convert "$run/screen.png" \
-    -crop "${hint_width}x${hint_height}+${hint_left}+${hint_top}" +repage -format %k info:)
-  [ "${colours:-0}" -ge "$min_colours" ]
+# The hint's picture as the screen shows it: once the grow-in is over, the middle of its top edge
+# is the frame in the example's FrameColor (0x966649, rgb 73,102,150). Without a compositor X11
+# shows the window opaque, whatever its alpha.
+frame_pixel='srgb(73,102,150)'
+hint_geometry() {
+  local hint_info
+  hint_info=$(xwininfo -id "$hint") || return 1
+  hint_left=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$hint_info")
+  hint_top=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$hint_info")
+  hint_width=$(sed -n 's/^ *Width: //p' <<<"$hint_info")
+  hint_height=$(sed -n 's/^ *Height: //p' <<<"$hint_info")
 }
-colours=0
-wait_for "$hint_wait" hint_colours ||
-  fail "the hint at ${hint_left},${hint_top} (${hint_width}x${hint_height}) shows $colours colours"
+hint_painted() {
+  hint_geometry || return 1
+  import -window root "$run/screen.png" 2>/dev/null || return 1
+  pixel=$(convert "$run/screen.png" -format "%[pixel:p{$((hint_left + hint_width / 2)),${hint_top}}]" info:)
+  [ "$pixel" = "$frame_pixel" ]
+}
+pixel=""
+wait_for "$hint_wait" hint_painted ||
+  fail "the hint at ${hint_left:-?},${hint_top:-?} shows $pixel on its frame, not $frame_pixel"
 # The window and its hint, cut out of the screen, for people to look at.
 window_width=$(sed -n 's/^ *Width: //p' <<<"$info")
 window_height=$(sed -n 's/^ *Height: //p' <<<"$info")
@@ -133,5 +137,5 @@ wait "$example_pid"
 code=$?
 example_pid=""
 [ "$code" -eq 0 ] || fail "exit code $code; example output: $(cat "$run/example.log")"
-echo "PASS: hint window over Save (${hint_width}x${hint_height}, $colours colours), Quit with code 0;" \
+echo "PASS: hint window over Save (${hint_width}x${hint_height}) painted, Quit with code 0;" \
   "screenshot $run/plain-qt-hint.png"

@@ -12,6 +12,7 @@
 #include <QHelpEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
 #include <QToolTip>
 #include <QWidget>
@@ -26,6 +27,8 @@ constexpr QRect kContainerGeometry{10, 10, 380, 180};
 constexpr QRect kButtonGeometry{20, 20, 160, 40};
 constexpr QRect kOtherButtonGeometry{200, 20, 160, 40};
 constexpr int kDefaultCodePage = 1252;
+// Where the mouse waits while the program starts: off the window.
+constexpr QPoint kOffTheWindow{600, 400};
 
 char programName[] = "tst_plainqtprogram";
 
@@ -53,6 +56,7 @@ private slots:
     void tooltipShowsAsHint();
     void qtNeverShowsItsOwnTooltip();
     void movingToAnotherWidgetShowsItsHint();
+    void unclosedHeaderIsReported();
     void applicationObjectGoesWithTheQApplication();
     void programsOwnApplicationObjectIsKept();
     void initWithoutQApplicationRaises();
@@ -60,8 +64,9 @@ private slots:
 private:
     // The program's start: its QApplication and a window with two buttons, nothing of ours.
     void startProgram();
-    // A TLumatip as the program makes it: no owner, a property set, then Init.
-    void startComponent();
+    // A TLumatip as the program makes it: no owner, a property set, then Init; then the window
+    // shows. False when the window never comes up.
+    bool startComponent();
     // Rests the mouse on `widget` until the component shows a hint.
     bool restOn(const QWidget* widget);
 
@@ -86,15 +91,15 @@ void TestPlainQtProgram::startProgram() {
     otherButton = new QPushButton(QStringLiteral("Quit"), container);
     otherButton->setGeometry(kOtherButtonGeometry);
     otherButton->setToolTip(QStringLiteral("Ends the program."));
-    QCursor::setPos(kWindowGeometry.bottomRight() + QPoint(50, 50));
+    QCursor::setPos(kOffTheWindow);
 }
 
-void TestPlainQtProgram::startComponent() {
+bool TestPlainQtProgram::startComponent() {
     tip = std::make_unique<TLumatip>(nullptr);
     tip->SetShowDelay(kHintPauseMs);
     tip->Init();
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    return QTest::qWaitForWindowExposed(window.get());
 }
 
 bool TestPlainQtProgram::restOn(const QWidget* widget) {
@@ -120,24 +125,26 @@ void TestPlainQtProgram::tooltipShowsAsHint_data() {
     QTest::addColumn<QString>("header");
     QTest::addColumn<QString>("body");
 
-    QTest::newRow("header") << QStringLiteral("\u2022Save\u2022Writes the document to disk.")
-                            << false << 1252 << "Save" << "Writes the document to disk.";
-    QTest::newRow("no header") << "Writes the document." << false << 1252 << "" << "Writes the document.";
+    QTest::newRow("header") << QStringLiteral("•Save•Writes the document to disk.") << false << 1252
+                            << "Save"
+                            << "Writes the document to disk.";
+    QTest::newRow("no header") << "Writes the document." << false << 1252 << ""
+                               << "Writes the document.";
     QTest::newRow("bullet later is body")
-        << QStringLiteral("Step \u2022 one") << false << 1252 << "" << QStringLiteral("Step \u2022 one");
+        << QStringLiteral("Step • one") << false << 1252 << "" << QStringLiteral("Step • one");
     QTest::newRow("rich text as plain text")
         << "<b>Autosave</b> every <i>five</i> minutes" << false << 1252 << ""
         << "Autosave every five minutes";
     QTest::newRow("rich text with header")
-        << QStringLiteral("<p>\u2022Save\u2022<b>now</b></p>") << false << 1252 << "Save" << "now";
-    QTest::newRow("parent's tooltip") << "Document tools" << true << 1252 << "" << "Document tools";
+        << QStringLiteral("<p>•Save•<b>now</b></p>") << false << 1252 << "Save"
+        << "now";
+    QTest::newRow("parent's tooltip") << "Document tools" << true << 1252 << ""
+                                      << "Document tools";
     QTest::newRow("characters outside the code page")
-        << QStringLiteral("Price in \u20ac, \u65e5\u672c") << false << 1252 << ""
-        << QStringLiteral("Price in \u20ac, ??");
-    QTest::newRow("other code page")
-        << QStringLiteral("\u2022\u0424\u0430\u0439\u043b\u2022\u0421\u043e\u0445\u0440\u0430\u043d\u0438\u0442\u044c")
-        << false << 1251 << QStringLiteral("\u0424\u0430\u0439\u043b")
-        << QStringLiteral("\u0421\u043e\u0445\u0440\u0430\u043d\u0438\u0442\u044c");
+        << QStringLiteral("Price in €, 日本") << false << 1252 << ""
+        << QStringLiteral("Price in €, ??");
+    QTest::newRow("other code page") << QStringLiteral("•Файл•Сохранить") << false << 1251
+                                     << QStringLiteral("Файл") << QStringLiteral("Сохранить");
 }
 
 void TestPlainQtProgram::tooltipShowsAsHint() {
@@ -150,7 +157,7 @@ void TestPlainQtProgram::tooltipShowsAsHint() {
     TCodePage::SetCurrent(codePage);
     startProgram();
     (onContainer ? container : static_cast<QWidget*>(button))->setToolTip(toolTip);
-    startComponent();
+    QVERIFY(startComponent());
     QVERIFY(Application != nullptr);
 
     QVERIFY(restOn(button));
@@ -165,7 +172,7 @@ void TestPlainQtProgram::tooltipShowsAsHint() {
 void TestPlainQtProgram::qtNeverShowsItsOwnTooltip() {
     startProgram();
     button->setToolTip(QStringLiteral("Writes the document."));
-    startComponent();
+    QVERIFY(startComponent());
     QVERIFY(restOn(button));
 
     const QPoint local = button->rect().center();
@@ -177,8 +184,8 @@ void TestPlainQtProgram::qtNeverShowsItsOwnTooltip() {
 
 void TestPlainQtProgram::movingToAnotherWidgetShowsItsHint() {
     startProgram();
-    button->setToolTip(QStringLiteral("\u2022Save\u2022Writes the document."));
-    startComponent();
+    button->setToolTip(QStringLiteral("•Save•Writes the document."));
+    QVERIFY(startComponent());
     QVERIFY(restOn(button));
     const HWND first = tip->HintWindow();
 
@@ -188,12 +195,29 @@ void TestPlainQtProgram::movingToAnotherWidgetShowsItsHint() {
     QCOMPARE(TCodePage::ToUnicode(tip->Text()), QStringLiteral("Ends the program."));
 }
 
+// A tooltip that opens a header and never closes it cannot be parsed: the error goes to the
+// application's exception handling, and no hint and no Qt tooltip shows.
+void TestPlainQtProgram::unclosedHeaderIsReported() {
+    startProgram();
+    button->setToolTip(QStringLiteral("•Save, with no end to the header"));
+    QVERIFY(startComponent());
+    QStringList reported;
+    Application->SetOnException([&reported](TObject*, const Exception& e) {
+        reported << QString::fromStdString(e.Message());
+    });
+
+    QCursor::setPos(centreOf(button));
+    QTRY_COMPARE(reported.size(), 1);
+    QCOMPARE(tip->HintWindow(), HWND(0));
+    QVERIFY(!QToolTip::isVisible());
+}
+
 // The application object made by Init goes in the QApplication's destructor, with the hint window
 // it holds, and a component that outlives the QApplication is destroyed quietly.
 void TestPlainQtProgram::applicationObjectGoesWithTheQApplication() {
     startProgram();
     button->setToolTip(QStringLiteral("Writes the document."));
-    startComponent();
+    QVERIFY(startComponent());
     QVERIFY(restOn(button));
     QTRY_VERIFY(visibleHintWindow() != nullptr);
     const QPointer<QWidget> hintWindow = visibleHintWindow();
@@ -210,7 +234,7 @@ void TestPlainQtProgram::programsOwnApplicationObjectIsKept() {
     button->setToolTip(QStringLiteral("Writes the document."));
     auto own = std::make_unique<TApplication>();
     own->Initialize();
-    startComponent();
+    QVERIFY(startComponent());
     QCOMPARE(Application, own.get());
 
     QVERIFY(restOn(button));

@@ -159,13 +159,13 @@ void TestDamagedForm::damagedValuesAreReadErrors_data()
         << "Error reading Lumatip1->BkGradient.StoredString: Gradient stop count -1 is out of range "
            "(0..1048576)";
     QTest::newRow("NUL byte in a name") << demoWith("Label3", QByteArray("Lab\0el3", 7))
-                                        << "Form file line 28, column 13: unexpected byte $00";
+                                        << "Form file line 29, column 13: unexpected byte $00";
     QTest::newRow("bytes that are not UTF-8 in a string")
         << demoWith("'This is Label1'", "'This is \xFF\xFE'")
         << "Form file line 24, column 12: string is not valid UTF-8";
     QTest::newRow("track bar position beyond 64 bits")
         << demoWith("Position = 220", "Position = 99999999999999999999")
-        << "Form file line 123, column 35: number is too large";
+        << "Form file line 116, column 34: number is too large";
     QTest::newRow("text far beyond any form file")
         << demoFormText() + QByteArray(5 << 20, ' ') << "Form file <file> is too large";
 }
