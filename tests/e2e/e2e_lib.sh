@@ -40,15 +40,32 @@ start_xvfb() {
   unset WAYLAND_DISPLAY
 }
 
-# Ends every process the test started and removes its files; installed as the EXIT trap.
+# Ends every process the test started (the program first, Xvfb last) and, where the test made
+# its own work folder (keep_work unset), removes it; installed as the EXIT trap.
 stop_all() {
-  for pid in ${demo_pid:-} ${picom_pid:-} ${xvfb_pid:-}; do
+  for pid in ${program_pid:-} ${picom_pid:-} ${xvfb_pid:-}; do
     if kill -0 "$pid" 2>/dev/null; then
       kill "$pid" 2>/dev/null
       wait "$pid" 2>/dev/null
     fi
   done
-  rm -rf "$work"
+  [ -n "${keep_work:-}" ] || rm -rf "$work"
+}
+
+# Starts program "$@" on the display with Qt's xcb platform, output to $work/program.log.
+start_program() {
+  QT_QPA_PLATFORM=xcb "$@" >"$work/program.log" 2>&1 &
+  program_pid=$!
+}
+
+# Waits, bounded, for the program to end and fails unless its exit code is 0.
+expect_clean_exit() {
+  program_gone() { ! kill -0 "$program_pid" 2>/dev/null; }
+  wait_for 100 program_gone || fail "the program still runs after $1"
+  wait "$program_pid"
+  local code=$?
+  program_pid=""
+  [ "$code" -eq 0 ] || fail "exit code $code: $(cat "$work/program.log")"
 }
 
 # The first visible window whose name is exactly $1, or nothing.

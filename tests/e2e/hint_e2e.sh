@@ -26,11 +26,10 @@ alpha=220
 work=$(mktemp -d)
 trap stop_all EXIT
 start_xvfb
-QT_QPA_PLATFORM=xcb "$demo" >"$work/demo.log" 2>&1 &
-demo_pid=$!
+start_program "$demo"
 form=""
 find_form() { form=$(window_named 'TLumatip Example'); [ -n "$form" ]; }
-wait_for 150 find_form || fail "the demo showed no form: $(cat "$work/demo.log")"
+wait_for 150 find_form || fail "the demo showed no form: $(cat "$work/program.log")"
 read_geometry "$form"
 form_left=$win_left
 form_top=$win_top
@@ -136,11 +135,6 @@ wait_for 50 grown || fail "the smart hint did not expand (height stays $collapse
 rest_at "${button1[@]}"
 await_hint "over Button1"
 xdotool click 1
-demo_gone() { ! kill -0 "$demo_pid" 2>/dev/null; }
-wait_for 100 demo_gone || fail "the demo still runs after a click on Exit"
-wait "$demo_pid"
-code=$?
-demo_pid=""
-[ "$code" -eq 0 ] || fail "exit code $code: $(cat "$work/demo.log")"
+expect_clean_exit "a click on Exit"
 no_hint || fail "a hint window outlived the program"
 echo "PASS: hint ${hint_width}x${hint_height} after ${waited} ms, picture, focus, replacement, click-through, smart, exit"
