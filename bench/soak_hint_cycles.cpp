@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QString>
+#include <QtGlobal>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -42,28 +44,26 @@ struct Memory {
     long long HeapKiB = 0;
 };
 
-Memory memoryNow()
-{
+Memory memoryNow() {
     Memory memory;
     std::ifstream statm("/proc/self/statm");
     long long pages = 0;
     long long resident = 0;
     statm >> pages >> resident;
     memory.ResidentKiB = resident * sysconf(_SC_PAGESIZE) / 1024;
-    memory.HeapKiB = static_cast<long long>(mallinfo2().uordblks) / 1024;
+    const struct mallinfo2 heap = mallinfo2();
+    memory.HeapKiB = static_cast<long long>(heap.uordblks + heap.hblkhd) / 1024;
     return memory;
 }
 
-void print(const char* when, long cycle, const Memory& memory)
-{
+void print(const char* when, long cycle, const Memory& memory) {
     std::printf("%-10s cycle %6ld: resident %7lld KiB, heap in use %7lld KiB\n", when, cycle,
                 memory.ResidentKiB, memory.HeapKiB);
     std::fflush(stdout);
 }
 
 // The component as the demo's form file sets it up.
-std::unique_ptr<TLumatip> demoTip()
-{
+std::unique_ptr<TLumatip> demoTip() {
     auto tip = std::make_unique<TLumatip>(nullptr);
     tip->HeaderFont()->SetName("Segoe UI");
     tip->HeaderFont()->SetHeight(FontHeight);
@@ -77,15 +77,16 @@ std::unique_ptr<TLumatip> demoTip()
     return tip;
 }
 
-// One hint from the show-hint event to the change of the hint text that releases it.
-void runCycle(TLumatip& tip, long cycle)
-{
+// One hint from the show-hint event to the change of the hint text that releases it; returns
+// whether its window opened.
+bool runCycle(TLumatip& tip, long cycle) {
     const auto& hints = demoHints();
     tip.SetSmart(cycle % 2 == 1);
     std::string hintStr = Application->Hint();
     bool canShow = true;
     THintInfo info;
     Application->OnShowHint()(hintStr, canShow, info);
+    const bool shown = tip.HintWindow() != 0;
     for (int tick = 0; tick < GrowthTicks; ++tick)
         tip.OnShowTimer(nullptr);
     tip.OnExpandTimer(nullptr);
@@ -94,15 +95,25 @@ void runCycle(TLumatip& tip, long cycle)
     // Qt frees some of a destroyed window's parts from the event loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+    return shown;
+}
+
+// The offscreen platform has no window masks and no opacity; the soak does not need them, and
+// one warning per repaint would drown its figures.
+void dropPlatformWarnings(QtMsgType type, const QMessageLogContext& context,
+                          const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const long cycles = argc > 1 ? std::atol(argv[1]) : DefaultCycles;
+    qInstallMessageHandler(dropPlatformWarnings);
     QApplication qapp(argc, argv);
     TApplication application;
     application.Initialize();
@@ -112,8 +123,9 @@ int main(int argc, char** argv)
     const Memory start = memoryNow();
     print("start", 0, start);
     Memory warm = start;
+    long shown = 0;
     for (long cycle = 0; cycle < cycles; ++cycle) {
-        runCycle(*tip, cycle);
+        shown += runCycle(*tip, cycle) ? 1 : 0;
         if (cycle + 1 == WarmUpCycles) {
             warm = memoryNow();
             print("warmed up", cycle + 1, warm);
@@ -126,7 +138,9 @@ int main(int argc, char** argv)
     print("end", cycles, end);
     const long long residentGrowth = end.ResidentKiB - warm.ResidentKiB;
     const long long heapGrowth = end.HeapKiB - warm.HeapKiB;
-    std::printf("after the warm-up: resident %+lld KiB, heap in use %+lld KiB over %ld cycles\n",
-                residentGrowth, heapGrowth, cycles - WarmUpCycles);
-    return heapGrowth > HeapGrowthLimitKiB ? EXIT_FAILURE : EXIT_SUCCESS;
+    std::printf(
+        "%ld of %ld hints shown; after the warm-up: resident %+lld KiB, heap in use %+lld KiB "
+        "over %ld cycles\n",
+        shown, cycles, residentGrowth, heapGrowth, cycles - WarmUpCycles);
+    return shown == cycles && heapGrowth <= HeapGrowthLimitKiB ? EXIT_SUCCESS : EXIT_FAILURE;
 }

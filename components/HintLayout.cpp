@@ -2,6 +2,7 @@
 
 #include "strings/AnsiStrings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace HintLayout {
@@ -34,6 +35,15 @@ HintSizes ComputeSizes(TSize header, TSize body, bool smart)
         sizes.HintWidth = sizes.FullWidth;
         sizes.HintHeight = sizes.FullHeight;
     }
+    return sizes;
+}
+
+HintSizes FitToScreen(HintSizes sizes, TSize screen)
+{
+    sizes.FullWidth = std::min(sizes.FullWidth, screen.cx);
+    sizes.FullHeight = std::min(sizes.FullHeight, screen.cy);
+    sizes.HintWidth = std::min(sizes.HintWidth, screen.cx);
+    sizes.HintHeight = std::min(sizes.HintHeight, screen.cy);
     return sizes;
 }
 

@@ -56,6 +56,11 @@ struct HintSizes {
 // Sizes from the measured header (with the suffix in smart mode) and body.
 HintSizes ComputeSizes(TSize header, TSize body, bool smart);
 
+// The sizes cut to the screen: a hint larger than the screen could never be seen whole, and its
+// picture, repainted on every tick, would cost time and memory without bound. The header keeps
+// its height, so the body stays below it.
+HintSizes FitToScreen(HintSizes sizes, TSize screen);
+
 // Top-left corner of a width x height hint beside the cursor: below it with the gap, or above it
 // where it would pass the screen's bottom; pushed left where it would pass the right edge.
 TPoint PlaceHint(TPoint cursor, int width, int height, TSize screen);

@@ -280,8 +280,11 @@ void TLumatip::MeasureHint()
     DrawTextA(canvas->Handle(), header.c_str(), -1, &headerRect, DT_CALCRECT | DT_WORDBREAK);
     canvas->SetFont(*FTextFont);
     DrawTextA(canvas->Handle(), FText.c_str(), -1, &bodyRect, DT_CALCRECT | DT_WORDBREAK);
-    const HintLayout::HintSizes sizes = HintLayout::ComputeSizes(
-        {headerRect.Right, headerRect.Bottom}, {bodyRect.Right, bodyRect.Bottom}, FSmart);
+    const TSize screen{Application->Screen().Width(), Application->Screen().Height()};
+    const HintLayout::HintSizes sizes = HintLayout::FitToScreen(
+        HintLayout::ComputeSizes({headerRect.Right, headerRect.Bottom},
+                                 {bodyRect.Right, bodyRect.Bottom}, FSmart),
+        screen);
     FHeaderHeight = sizes.HeaderHeight;
     FFullWidth = sizes.FullWidth;
     FFullHeight = sizes.FullHeight;

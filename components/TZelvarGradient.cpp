@@ -104,6 +104,12 @@ void TZelvarGradient::ParseStoredString(std::string s)
         if (count < 0 || count > MaxCount)
             throw ERangeError("Gradient stop count " + std::to_string(count) +
                               " is out of range (0.." + std::to_string(MaxCount) + ")");
+        // Every stop takes several characters, so a count above the characters left can never be
+        // read: refused before the stops are resized, so a short text never allocates much.
+        const auto left = static_cast<std::int64_t>(s.size()) - (from - 1);
+        if (count > left)
+            throw ERangeError("Gradient stop count " + std::to_string(count) + " is more than the " +
+                              std::to_string(left) + " characters after it can hold");
         SetCount(static_cast<std::uint32_t>(count));
         for (std::uint32_t i = 0; i < FCount; ++i) {
             FPositions[i] = readField(s, from);

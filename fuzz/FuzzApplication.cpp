@@ -7,16 +7,14 @@
 namespace {
 
 // Sets `name` unless the caller's environment already has it, so a run can override it.
-void setDefault(const char* name, const char* value)
-{
+void setDefault(const char* name, const char* value) {
     if (qEnvironmentVariableIsEmpty(name))
         qputenv(name, QByteArray(value));
 }
 
 } // namespace
 
-void FuzzApplication::Start()
-{
+void FuzzApplication::Start() {
     // Never destroyed: Qt's own teardown at exit is not what is being fuzzed.
     static TApplication* application = nullptr;
     if (application != nullptr)

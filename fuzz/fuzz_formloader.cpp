@@ -16,17 +16,16 @@ namespace {
 // TForm1 reads its form from a file; the input is written to this one each time.
 QTemporaryFile* formFile = nullptr;
 
-bool writeForm(const std::uint8_t* data, std::size_t size)
-{
+bool writeForm(const std::uint8_t* data, std::size_t size) {
     const auto length = static_cast<qint64>(size);
     return formFile->resize(0) && formFile->seek(0) &&
-           formFile->write(reinterpret_cast<const char*>(data), length) == length && formFile->flush();
+           formFile->write(reinterpret_cast<const char*>(data), length) == length &&
+           formFile->flush();
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
-{
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     FuzzApplication::Start();
     RegisterLumatipClasses();
     formFile = new QTemporaryFile(); // kept for the whole run
@@ -35,8 +34,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (!writeForm(data, size))
         std::abort();
     try {

@@ -24,22 +24,20 @@ struct DrawRect {
 };
 
 constexpr DrawRect Rects[] = {
-    {0, 0, BitmapWidth, BitmapHeight},   // the whole bitmap, as a hint paints it
-    {-13, -7, 21, 45},                   // across two edges
-    {30, 20, 5, 3},                      // reversed
-    {-Far, -Far, Far, Far},              // as wide as the coordinates go
+    {0, 0, BitmapWidth, BitmapHeight}, // the whole bitmap, as a hint paints it
+    {-13, -7, 21, 45},                 // across two edges
+    {30, 20, 5, 3},                    // reversed
+    {-Far, -Far, Far, Far},            // as wide as the coordinates go
 };
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
-{
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     FuzzApplication::Start();
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     TZelvarGradient gradient;
     try {

@@ -27,12 +27,17 @@ constexpr int InsetShift = 5; // the top three bits: the animation's swell, 0..7
 constexpr int FontHeight = -11;
 constexpr TColor HeaderColor = 6702389;
 constexpr TColor RectColor = 9856585;
-const std::string DemoGradient =
-    "V\x95" "3\x95" "0\x95" "16446959\x95" "663\x95" "14336165\x95" "1000\x95" "16246994\x95";
+const std::string DemoGradient = "V\x95"
+                                 "3\x95"
+                                 "0\x95"
+                                 "16446959\x95"
+                                 "663\x95"
+                                 "14336165\x95"
+                                 "1000\x95"
+                                 "16246994\x95";
 
 // A component dressed as the demo's, with the options of `flags`.
-std::unique_ptr<TLumatip> makeTip(std::uint8_t flags)
-{
+std::unique_ptr<TLumatip> makeTip(std::uint8_t flags) {
     auto tip = std::make_unique<TLumatip>(nullptr);
     tip->HeaderFont()->SetName("Segoe UI");
     tip->HeaderFont()->SetHeight(FontHeight);
@@ -54,8 +59,7 @@ std::unique_ptr<TLumatip> makeTip(std::uint8_t flags)
     return tip;
 }
 
-void paintAtInset(TLumatip& tip, int inset)
-{
+void paintAtInset(TLumatip& tip, int inset) {
     const int width = tip.HintWidth() + 2 * inset;
     const int height = tip.HintHeight() + 2 * inset;
     tip.PaintHDC(width, height, inset, inset);
@@ -65,14 +69,12 @@ void paintAtInset(TLumatip& tip, int inset)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
-{
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     FuzzApplication::Start();
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;
     const std::uint8_t flags = data[0];

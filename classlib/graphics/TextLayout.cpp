@@ -41,15 +41,22 @@ void TextLayout::SetText(QStringView text, bool prefix, const Measure& measure) 
     for (Token& token : FTokens)
         token.Width = token.Length > 0 ? measure(display.sliced(token.Start, token.Length)) : 0.0;
 
+    // A token's second and later underlines go on from the one before, so that a token with many
+    // prefixes is measured once along its length rather than once per prefix from its start.
     std::size_t tokenIndex = 0;
+    int measuredTo = FTokens.empty() ? 0 : FTokens.front().Start;
+    double offset = 0;
     for (int position : FUnderlinePositions) {
-        while (FTokens[tokenIndex].Start + FTokens[tokenIndex].Length <= position)
+        while (FTokens[tokenIndex].Start + FTokens[tokenIndex].Length <= position) {
             ++tokenIndex;
-        const Token& token = FTokens[tokenIndex];
-        const int before = position - token.Start;
-        FUnderlines.push_back({position, static_cast<int>(tokenIndex),
-                               before > 0 ? measure(display.sliced(token.Start, before)) : 0.0,
-                               measure(display.sliced(position, 1))});
+            measuredTo = FTokens[tokenIndex].Start;
+            offset = 0;
+        }
+        if (position > measuredTo)
+            offset += measure(display.sliced(measuredTo, position - measuredTo));
+        measuredTo = position;
+        FUnderlines.push_back(
+            {position, static_cast<int>(tokenIndex), offset, measure(display.sliced(position, 1))});
     }
 }
 

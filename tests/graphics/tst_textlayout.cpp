@@ -40,6 +40,7 @@ private slots:
     void mnemonicPrefix_data();
     void mnemonicPrefix();
     void underlineKeepsItsPlaceInItsToken();
+    void manyUnderlinesInOneTokenAreMeasuredAlongIt();
     void rewrappingUsesTheSameTokens();
 };
 
@@ -159,6 +160,28 @@ void TestTextLayout::underlineKeepsItsPlaceInItsToken() {
     QCOMPARE(underline.TokenIndex, 1);
     QCOMPARE(underline.Offset, CharWidth); // "a" before it in its token
     QCOMPARE(underline.Width, CharWidth);
+}
+
+// A hint of thousands of "&x" is one token with thousands of underlines: their offsets must not
+// each be measured from the token's start, which made such a text take seconds.
+void TestTextLayout::manyUnderlinesInOneTokenAreMeasuredAlongIt() {
+    constexpr int Prefixes = 1000;
+    qsizetype measuredCharacters = 0;
+    const auto countingWidth = [&measuredCharacters](QStringView text) {
+        measuredCharacters += text.size();
+        return fakeWidth(text);
+    };
+    TextLayout layout;
+    layout.SetText(QString("&x").repeated(Prefixes) + " b&c", true, countingWidth);
+    QCOMPARE(layout.Underlines().size(), std::size_t(Prefixes + 1));
+    for (int i = 0; i < Prefixes; ++i) {
+        QCOMPARE(layout.Underlines()[std::size_t(i)].TokenIndex, 0);
+        QCOMPARE(layout.Underlines()[std::size_t(i)].Offset, i * CharWidth);
+    }
+    QCOMPARE(layout.Underlines().back().TokenIndex, 1);
+    QCOMPARE(layout.Underlines().back().Offset, CharWidth); // "b" before it in its own token
+    // Tokens once, every underlined character once, and the gaps between underlines once.
+    QVERIFY2(measuredCharacters <= 4 * (Prefixes + 3), QByteArray::number(measuredCharacters));
 }
 
 void TestTextLayout::rewrappingUsesTheSameTokens() {

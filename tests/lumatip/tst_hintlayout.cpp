@@ -14,6 +14,8 @@ private slots:
     void unclosedHeaderMarkerIsARangeError();
     void computesFullAndCollapsedSizes_data();
     void computesFullAndCollapsedSizes();
+    void cutsSizesToTheScreen_data();
+    void cutsSizesToTheScreen();
     void placesHintBesideTheCursor_data();
     void placesHintBesideTheCursor();
     void growthInsetsAndAlphas_data();
@@ -106,6 +108,40 @@ void TestHintLayout::computesFullAndCollapsedSizes()
     QCOMPARE(sizes.HeaderHeight, headerHeight);
     QCOMPARE(QSize(sizes.FullWidth, sizes.FullHeight), full);
     QCOMPARE(QSize(sizes.HintWidth, sizes.HintHeight), first);
+}
+
+void TestHintLayout::cutsSizesToTheScreen_data()
+{
+    QTest::addColumn<QSize>("full");
+    QTest::addColumn<QSize>("first");
+    QTest::addColumn<QSize>("fullOnScreen");
+    QTest::addColumn<QSize>("firstOnScreen");
+    const QSize screen(1280, 1024);
+    QTest::newRow("fits") << QSize(300, 90) << QSize(120, 23) << QSize(300, 90) << QSize(120, 23);
+    QTest::newRow("exactly the screen") << screen << screen << screen << screen;
+    QTest::newRow("a megabyte of words") << QSize(1032, 93008) << QSize(1032, 93008) << QSize(1032, 1024)
+                                         << QSize(1032, 1024);
+    QTest::newRow("one very long word, smart") << QSize(60008, 38) << QSize(90, 23) << QSize(1280, 38)
+                                               << QSize(90, 23);
+}
+
+// The header keeps its height; every other size is held to the screen.
+void TestHintLayout::cutsSizesToTheScreen()
+{
+    QFETCH(QSize, full);
+    QFETCH(QSize, first);
+    QFETCH(QSize, fullOnScreen);
+    QFETCH(QSize, firstOnScreen);
+    HintLayout::HintSizes sizes;
+    sizes.HeaderHeight = 5000;
+    sizes.FullWidth = full.width();
+    sizes.FullHeight = full.height();
+    sizes.HintWidth = first.width();
+    sizes.HintHeight = first.height();
+    const HintLayout::HintSizes cut = HintLayout::FitToScreen(sizes, {1280, 1024});
+    QCOMPARE(cut.HeaderHeight, 5000);
+    QCOMPARE(QSize(cut.FullWidth, cut.FullHeight), fullOnScreen);
+    QCOMPARE(QSize(cut.HintWidth, cut.HintHeight), firstOnScreen);
 }
 
 void TestHintLayout::placesHintBesideTheCursor_data()

@@ -20,8 +20,7 @@ namespace {
 // The largest single request to operator new since the last reset.
 std::atomic<std::size_t> largestAllocation{0};
 
-void* recordedAllocation(std::size_t size)
-{
+void* recordedAllocation(std::size_t size) {
     std::size_t largest = largestAllocation.load(std::memory_order_relaxed);
     while (size > largest && !largestAllocation.compare_exchange_weak(largest, size))
         ;
@@ -32,28 +31,22 @@ void* recordedAllocation(std::size_t size)
 
 } // namespace
 
-void* operator new(std::size_t size)
-{
+void* operator new(std::size_t size) {
     return recordedAllocation(size);
 }
-void* operator new[](std::size_t size)
-{
+void* operator new[](std::size_t size) {
     return recordedAllocation(size);
 }
-void operator delete(void* p) noexcept
-{
+void operator delete(void* p) noexcept {
     std::free(p);
 }
-void operator delete[](void* p) noexcept
-{
+void operator delete[](void* p) noexcept {
     std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept
-{
+void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
-void operator delete[](void* p, std::size_t) noexcept
-{
+void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
 
@@ -66,12 +59,17 @@ constexpr std::size_t SmallAllocation = 4096;
 constexpr int BandLength = 100;
 constexpr int BandThickness = 3;
 
-const std::string demoText =
-    "V\x95" "3\x95" "0\x95" "16446959\x95" "663\x95" "14336165\x95" "1000\x95" "16246994\x95";
+const std::string demoText = "V\x95"
+                             "3\x95"
+                             "0\x95"
+                             "16446959\x95"
+                             "663\x95"
+                             "14336165\x95"
+                             "1000\x95"
+                             "16246994\x95";
 
 // A stored string: orientation, skipped character, then each field closed by the delimiter.
-std::string storedString(const char* head, std::initializer_list<std::string> fields)
-{
+std::string storedString(const char* head, std::initializer_list<std::string> fields) {
     std::string text = std::string(head) + "\x95";
     for (const std::string& field : fields)
         text += field + "\x95";
@@ -80,22 +78,20 @@ std::string storedString(const char* head, std::initializer_list<std::string> fi
 
 // One 8-bit channel at pixel p of the span [begin, end) between channels c0 and c1, from the
 // fill's 16-bit vertex channels.
-int channelAt(std::int64_t c0, std::int64_t c1, std::int64_t begin, std::int64_t end, std::int64_t p)
-{
+int channelAt(std::int64_t c0, std::int64_t c1, std::int64_t begin, std::int64_t end,
+              std::int64_t p) {
     const std::int64_t n = end - begin;
     return static_cast<int>(((c0 * 256 * (end - p) + c1 * 256 * (p - begin)) / n) >> 8);
 }
 
-QRgb mixAt(std::int32_t c0, std::int32_t c1, std::int64_t begin, std::int64_t end, std::int64_t p)
-{
+QRgb mixAt(std::int32_t c0, std::int32_t c1, std::int64_t begin, std::int64_t end, std::int64_t p) {
     auto channel = [&](int shift) {
         return channelAt((c0 >> shift) & 0xFF, (c1 >> shift) & 0xFF, begin, end, p);
     };
     return qRgb(channel(0), channel(8), channel(16));
 }
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b)
-{
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
 }
 
@@ -112,23 +108,28 @@ private slots:
     void drawsIntoTheWidestRectangle();
 };
 
-void TestBadGradient::refusesCountsItCannotHold_data()
-{
+void TestBadGradient::refusesCountsItCannotHold_data() {
     QTest::addColumn<QByteArray>("count");
     QTest::addColumn<QString>("message");
     QTest::newRow("2147483647") << QByteArray("2147483647")
                                 << "Gradient stop count 2147483647 is out of range (0..1048576)";
-    QTest::newRow("-1") << QByteArray("-1") << "Gradient stop count -1 is out of range (0..1048576)";
+    QTest::newRow("-1") << QByteArray("-1")
+                        << "Gradient stop count -1 is out of range (0..1048576)";
     QTest::newRow("hex all ones") << QByteArray("$FFFFFFFF")
                                   << "Gradient stop count -1 is out of range (0..1048576)";
     QTest::newRow("one above the limit")
         << QByteArray("1048577") << "Gradient stop count 1048577 is out of range (0..1048576)";
-    QTest::newRow("beyond 32 bits") << QByteArray("4294967296")
-                                    << "'4294967296' is not a valid integer value";
+    QTest::newRow("the limit, in a short text")
+        << QByteArray("1048576")
+        << "Gradient stop count 1048576 is more than the 6 characters after it can hold";
+    QTest::newRow("more stops than characters")
+        << QByteArray("7")
+        << "Gradient stop count 7 is more than the 6 characters after it can hold";
+    QTest::newRow("beyond 32 bits")
+        << QByteArray("4294967296") << "'4294967296' is not a valid integer value";
 }
 
-void TestBadGradient::refusesCountsItCannotHold()
-{
+void TestBadGradient::refusesCountsItCannotHold() {
     QFETCH(QByteArray, count);
     QFETCH(QString, message);
     TZelvarGradient gradient;
@@ -153,8 +154,7 @@ void TestBadGradient::refusesCountsItCannotHold()
     QCOMPARE(gradient.Color(2), 16246994);
 }
 
-void TestBadGradient::paintsStopsFarOutsideTheRange_data()
-{
+void TestBadGradient::paintsStopsFarOutsideTheRange_data() {
     QTest::addColumn<QByteArray>("head");
     QTest::addColumn<int>("p0");
     QTest::addColumn<int>("p1");
@@ -172,15 +172,15 @@ void TestBadGradient::paintsStopsFarOutsideTheRange_data()
 
 // Two stops: pixel p gets the two-vertex fill of the span from floor(p0 * n / 1000) to
 // floor(p1 * n / 1000), the part outside the bitmap clipped; pixels outside the span stay white.
-void TestBadGradient::paintsStopsFarOutsideTheRange()
-{
+void TestBadGradient::paintsStopsFarOutsideTheRange() {
     QFETCH(QByteArray, head);
     QFETCH(int, p0);
     QFETCH(int, p1);
     const bool horizontal = head == "H";
     TZelvarGradient gradient;
-    gradient.SetStoredString(storedString(head.constData(), {"2", std::to_string(p0), std::to_string(Red),
-                                                             std::to_string(p1), std::to_string(Blue)}));
+    gradient.SetStoredString(
+        storedString(head.constData(), {"2", std::to_string(p0), std::to_string(Red),
+                                        std::to_string(p1), std::to_string(Blue)}));
     const int width = horizontal ? BandLength : BandThickness;
     const int height = horizontal ? BandThickness : BandLength;
     TBitmap bitmap;
@@ -194,9 +194,9 @@ void TestBadGradient::paintsStopsFarOutsideTheRange()
     const std::int64_t begin = std::min(d0, d1);
     const std::int64_t end = std::max(d0, d1);
     for (int p = 0; p < BandLength; ++p) {
-        const QRgb expected = (p < begin || p >= end)
-                                  ? qRgb(255, 255, 255)
-                                  : mixAt(inOrder ? Red : Blue, inOrder ? Blue : Red, begin, end, p);
+        const QRgb expected = (p < begin || p >= end) ? qRgb(255, 255, 255)
+                                                      : mixAt(inOrder ? Red : Blue,
+                                                              inOrder ? Blue : Red, begin, end, p);
         const QRgb actual = horizontal ? bitmap.Image().pixel(p, 1) : bitmap.Image().pixel(1, p);
         QVERIFY2(actual == expected, qPrintable(QString("pixel %1: %2, expected %3")
                                                     .arg(p)
@@ -207,14 +207,13 @@ void TestBadGradient::paintsStopsFarOutsideTheRange()
 
 // Rectangles as wide as 32-bit coordinates go: the arithmetic must neither overflow nor touch
 // memory outside the bitmap.
-void TestBadGradient::drawsIntoTheWidestRectangle()
-{
+void TestBadGradient::drawsIntoTheWidestRectangle() {
     const std::int32_t min = std::numeric_limits<std::int32_t>::min();
     const std::int32_t max = std::numeric_limits<std::int32_t>::max();
     for (const char* head : {"H", "V"}) {
         TZelvarGradient gradient;
-        gradient.SetStoredString(storedString(head, {"3", std::to_string(min), "255", "500", "65280",
-                                                     std::to_string(max), "16711680"}));
+        gradient.SetStoredString(storedString(head, {"3", std::to_string(min), "255", "500",
+                                                     "65280", std::to_string(max), "16711680"}));
         TBitmap bitmap;
         bitmap.SetWidth(BandLength);
         bitmap.SetHeight(BandLength);

@@ -1,7 +1,8 @@
 // Hint texts no program should hand the component, and that it must still survive: megabytes of
 // text, thousands of lines or mnemonic prefixes, a header marker never closed. Each one goes
 // through the handlers of a whole hint (show, ten ticks, expand, hide, hint change) and ends in
-// a picture of the measured size or a reported error, never a crash, a leak or a hang.
+// a picture of the measured size, cut to the screen, or in a reported error; never in a crash,
+// a leak or a hang.
 #include "../lumatip/LumatipFixture.h"
 
 #include "HintLayout.h"
@@ -28,8 +29,7 @@ constexpr int Many = 10000;
 constexpr int GrowthTicks = HintLayout::AnimStart / HintLayout::AnimStepSize;
 const std::string Marker(1, HintLayout::HeaderMarker);
 
-std::string repeated(const std::string& piece, std::size_t count)
-{
+std::string repeated(const std::string& piece, std::size_t count) {
     std::string text;
     text.reserve(piece.size() * count);
     for (std::size_t i = 0; i < count; ++i)
@@ -38,18 +38,17 @@ std::string repeated(const std::string& piece, std::size_t count)
 }
 
 // `piece` repeated up to one megabyte.
-std::string megabyteOf(const std::string& piece)
-{
+std::string megabyteOf(const std::string& piece) {
     return repeated(piece, OneMegabyte / piece.size() + 1);
 }
 
 // Width and height of `text` drawn in `font` with word wrap at the measuring width.
-TSize measured(const TFont& font, const std::string& text, std::uint32_t format)
-{
+TSize measured(const TFont& font, const std::string& text, std::uint32_t format) {
     TBitmap bitmap;
     bitmap.Canvas()->SetFont(font);
     TRect rect{0, 0, HintLayout::MeasuringWidth, 0};
-    DrawTextA(bitmap.Canvas()->Handle(), text.c_str(), -1, &rect, DT_CALCRECT | DT_WORDBREAK | format);
+    DrawTextA(bitmap.Canvas()->Handle(), text.c_str(), -1, &rect,
+              DT_CALCRECT | DT_WORDBREAK | format);
     return {rect.Right, rect.Bottom};
 }
 
@@ -73,8 +72,7 @@ private:
     QStringList reported;
 };
 
-void TestBadHint::initTestCase()
-{
+void TestBadHint::initTestCase() {
     app = std::make_unique<TApplication>();
     Application->Initialize();
     Application->SetOnException([this](TObject*, const Exception& e) {
@@ -82,23 +80,20 @@ void TestBadHint::initTestCase()
     });
 }
 
-void TestBadHint::init()
-{
+void TestBadHint::init() {
     QCursor::setPos(100, 100);
     Application->SetHint(std::string());
     reported.clear();
 }
 
-void TestBadHint::cleanup()
-{
+void TestBadHint::cleanup() {
     Application->SetOnHint(nullptr);
     Application->SetOnShowHint(nullptr);
     QCOMPARE(WindowCount(), 0);
     QTRY_COMPARE(QApplication::topLevelWidgets().size(), 0);
 }
 
-void TestBadHint::hugeTextsRunAWholeHint_data()
-{
+void TestBadHint::hugeTextsRunAWholeHint_data() {
     QTest::addColumn<std::string>("text");
     QTest::addColumn<bool>("smart");
     // The body must measure exactly as this text does without the mnemonic prefix.
@@ -113,15 +108,16 @@ void TestBadHint::hugeTextsRunAWholeHint_data()
     QTest::newRow("10,000 line ends") << repeated("\n", Many) << false << repeated("\n", Many);
     QTest::newRow("header of 10,000 lines, smart")
         << Marker + lines + Marker + "body" << true << std::string("body");
-    QTest::newRow("10,000 prefixed letters") << repeated("&a", Many) << false << repeated("a", Many);
+    QTest::newRow("10,000 prefixed letters")
+        << repeated("&a", Many) << false << repeated("a", Many);
     QTest::newRow("10,000 ampersands") << repeated("&", Many) << false << repeated("&", Many / 2);
-    QTest::newRow("10,000 prefixed words") << repeated("&ab ", Many) << false << repeated("ab ", Many);
+    QTest::newRow("10,000 prefixed words")
+        << repeated("&ab ", Many) << false << repeated("ab ", Many);
     QTest::newRow("10,000 lines, each prefixed")
         << repeated("&x\r\n", Many) << false << repeated("x\r\n", Many);
 }
 
-void TestBadHint::hugeTextsRunAWholeHint()
-{
+void TestBadHint::hugeTextsRunAWholeHint() {
     QFETCH(std::string, text);
     QFETCH(bool, smart);
     QFETCH(std::string, plainBody);
@@ -134,8 +130,12 @@ void TestBadHint::hugeTextsRunAWholeHint()
     // A smart hint is measured with its collapsed header.
     const std::string shownHeader = f.tip->Header() + (smart ? HintLayout::CollapsedSuffix : "");
     const TSize header = measured(*f.tip->HeaderFont(), shownHeader, 0);
-    QCOMPARE(f.tip->FullWidth(), std::max(header.cx, body.cx) + HintLayout::Margin);
-    QCOMPARE(f.tip->FullHeight(), header.cy + body.cy + HintLayout::Margin);
+    // Measured in full, shown no larger than the screen.
+    const int screenWidth = Application->Screen().Width();
+    const int screenHeight = Application->Screen().Height();
+    QCOMPARE(f.tip->FullWidth(),
+             std::min(std::max(header.cx, body.cx) + HintLayout::Margin, screenWidth));
+    QCOMPARE(f.tip->FullHeight(), std::min(header.cy + body.cy + HintLayout::Margin, screenHeight));
 
     f.tick(GrowthTicks);
     QCOMPARE(f.tip->AnimStep(), 0);
@@ -143,7 +143,8 @@ void TestBadHint::hugeTextsRunAWholeHint()
         f.tip->OnExpandTimer(nullptr);
     QCOMPARE(f.tip->Bitmap()->Width(), f.tip->FullWidth());
     QCOMPARE(f.tip->Bitmap()->Height(), f.tip->FullHeight());
-    QCOMPARE(WindowWidget(f.tip->HintWindow())->size(), QSize(f.tip->FullWidth(), f.tip->FullHeight()));
+    QCOMPARE(WindowWidget(f.tip->HintWindow())->size(),
+             QSize(f.tip->FullWidth(), f.tip->FullHeight()));
 
     f.tip->OnHideTimer(nullptr);
     QCOMPARE(f.tip->HintWindow(), HWND(0));
@@ -153,8 +154,7 @@ void TestBadHint::hugeTextsRunAWholeHint()
     QVERIFY(reported.isEmpty());
 }
 
-void TestBadHint::unclosedHeaderIsReportedAndTheNextHintShows_data()
-{
+void TestBadHint::unclosedHeaderIsReportedAndTheNextHintShows_data() {
     QTest::addColumn<std::string>("text");
     QTest::newRow("marker alone") << Marker;
     QTest::newRow("marker and line ends") << Marker + "\r\n\r\n";
@@ -163,15 +163,15 @@ void TestBadHint::unclosedHeaderIsReportedAndTheNextHintShows_data()
 
 // The header runs to the end of the text: the range error reaches the application's exception
 // handling, no window opens, and once the hint changes the component shows hints again.
-void TestBadHint::unclosedHeaderIsReportedAndTheNextHintShows()
-{
+void TestBadHint::unclosedHeaderIsReportedAndTheNextHintShows() {
     QFETCH(std::string, text);
     LumatipFixture f;
     Application->SetHint(text);
     THintInfo info;
     info.HintStr = text;
     QVERIFY(!Application->ActivateHint(info));
-    QCOMPARE(reported, QStringList{QString("%1: Range check error").arg(typeid(ERangeError).name())});
+    QCOMPARE(reported,
+             QStringList{QString("%1: Range check error").arg(typeid(ERangeError).name())});
     QCOMPARE(f.tip->HintWindow(), HWND(0));
 
     QVERIFY(!f.requestHint(Marker + "Edit1" + Marker + "This is Edit1"));

@@ -17,16 +17,15 @@ namespace {
 
 constexpr int DemoComponentCount = 13;
 
-QByteArray demoFormText()
-{
+QByteArray demoFormText() {
     QFile file(QString::fromLatin1(TForm1::FormFile));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Loads `text` into a new TForm1 through a file, as the demo does. Returns the read error's
 // message, or nothing where the form loaded; any other exception fails the test.
-std::optional<std::string> loadForm(QTemporaryFile& file, const QByteArray& text, int* components = nullptr)
-{
+std::optional<std::string> loadForm(QTemporaryFile& file, const QByteArray& text,
+                                    int* components = nullptr) {
     if (!file.resize(0) || !file.seek(0) || file.write(text) != text.size() || !file.flush())
         return std::string("cannot write the form file");
     try {
@@ -40,8 +39,7 @@ std::optional<std::string> loadForm(QTemporaryFile& file, const QByteArray& text
 }
 
 // The demo form with `from` replaced by `to`.
-QByteArray demoWith(const QByteArray& from, const QByteArray& to)
-{
+QByteArray demoWith(const QByteArray& from, const QByteArray& to) {
     QByteArray text = demoFormText();
     const qsizetype at = text.indexOf(from);
     return at < 0 ? QByteArray() : text.replace(at, from.size(), to);
@@ -68,8 +66,7 @@ private:
     int componentsBefore = 0;
 };
 
-void TestDamagedForm::initTestCase()
-{
+void TestDamagedForm::initTestCase() {
     app = std::make_unique<TApplication>();
     Application->Initialize();
     Register();
@@ -77,13 +74,11 @@ void TestDamagedForm::initTestCase()
     QVERIFY(!demoFormText().isEmpty());
 }
 
-void TestDamagedForm::init()
-{
+void TestDamagedForm::init() {
     componentsBefore = Application->ComponentCount();
 }
 
-void TestDamagedForm::cleanup()
-{
+void TestDamagedForm::cleanup() {
     // A form that failed to load took everything it had created with it.
     QCOMPARE(Application->ComponentCount(), componentsBefore);
     QTRY_COMPARE(QApplication::topLevelWidgets().size(), 0);
@@ -91,8 +86,7 @@ void TestDamagedForm::cleanup()
 
 // The file cut off after every byte: each cut lacks at least the form's final "end", so each is
 // a read error; the whole file loads.
-void TestDamagedForm::everyCutOfTheFileIsAReadError()
-{
+void TestDamagedForm::everyCutOfTheFileIsAReadError() {
     const QByteArray whole = demoFormText();
     const qsizetype lastEnd = whole.lastIndexOf("end");
     for (qsizetype length = 0; length < whole.size(); ++length) {
@@ -110,8 +104,7 @@ void TestDamagedForm::everyCutOfTheFileIsAReadError()
 // The file cut off after every line and closed with the "end"s it lacks, so that the loader
 // itself sees the damage: a cut inside a value is a syntax error; a cut that drops a component
 // names its field; a cut after the last component has been created loads.
-void TestDamagedForm::everyCutAtALineEndClosedAgainLoadsOrNamesTheMissingField()
-{
+void TestDamagedForm::everyCutAtALineEndClosedAgainLoadsOrNamesTheMissingField() {
     const QList<QByteArray> lines = demoFormText().split('\n');
     QByteArray prefix;
     int open = 0;
@@ -145,19 +138,22 @@ void TestDamagedForm::everyCutAtALineEndClosedAgainLoadsOrNamesTheMissingField()
     QVERIFY(loads > 0);
 }
 
-void TestDamagedForm::damagedValuesAreReadErrors_data()
-{
+void TestDamagedForm::damagedValuesAreReadErrors_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("message");
-    const QByteArray gradient = "'V\xE2\x80\xA2" "3\xE2\x80\xA2";
+    const QByteArray gradient = "'V\xE2\x80\xA2"
+                                "3\xE2\x80\xA2";
     QTest::newRow("gradient count 2147483647")
-        << demoWith(gradient, "'V\xE2\x80\xA2" "2147483647\xE2\x80\xA2")
-        << "Error reading Lumatip1->BkGradient.StoredString: Gradient stop count 2147483647 is out of "
+        << demoWith(gradient, "'V\xE2\x80\xA2"
+                              "2147483647\xE2\x80\xA2")
+        << "Error reading Lumatip1->BkGradient.StoredString: Gradient stop count 2147483647 is out "
+           "of "
            "range (0..1048576)";
-    QTest::newRow("gradient count -1")
-        << demoWith(gradient, "'V\xE2\x80\xA2" "-1\xE2\x80\xA2")
-        << "Error reading Lumatip1->BkGradient.StoredString: Gradient stop count -1 is out of range "
-           "(0..1048576)";
+    QTest::newRow("gradient count -1") << demoWith(gradient, "'V\xE2\x80\xA2"
+                                                             "-1\xE2\x80\xA2")
+                                       << "Error reading Lumatip1->BkGradient.StoredString: "
+                                          "Gradient stop count -1 is out of range "
+                                          "(0..1048576)";
     QTest::newRow("NUL byte in a name") << demoWith("Label3", QByteArray("Lab\0el3", 7))
                                         << "Form file line 29, column 13: unexpected byte $00";
     QTest::newRow("bytes that are not UTF-8 in a string")
@@ -170,8 +166,7 @@ void TestDamagedForm::damagedValuesAreReadErrors_data()
         << demoFormText() + QByteArray(5 << 20, ' ') << "Form file <file> is too large";
 }
 
-void TestDamagedForm::damagedValuesAreReadErrors()
-{
+void TestDamagedForm::damagedValuesAreReadErrors() {
     QFETCH(QByteArray, text);
     QFETCH(QString, message);
     QVERIFY(!text.isEmpty());
