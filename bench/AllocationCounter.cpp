@@ -8,8 +8,7 @@ namespace {
 
 std::atomic<std::uint64_t> allocations{0};
 
-void* allocate(std::size_t size)
-{
+void* allocate(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size))
         return p;
@@ -18,37 +17,30 @@ void* allocate(std::size_t size)
 
 } // namespace
 
-std::uint64_t AllocationCounter::Count()
-{
+std::uint64_t AllocationCounter::Count() {
     return allocations.load(std::memory_order_relaxed);
 }
 
-void* operator new(std::size_t size)
-{
+void* operator new(std::size_t size) {
     return allocate(size);
 }
 
-void* operator new[](std::size_t size)
-{
+void* operator new[](std::size_t size) {
     return allocate(size);
 }
 
-void operator delete(void* p) noexcept
-{
+void operator delete(void* p) noexcept {
     std::free(p);
 }
 
-void operator delete[](void* p) noexcept
-{
+void operator delete[](void* p) noexcept {
     std::free(p);
 }
 
-void operator delete(void* p, std::size_t) noexcept
-{
+void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
 
-void operator delete[](void* p, std::size_t) noexcept
-{
+void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }

@@ -16,8 +16,7 @@ namespace {
 constexpr int Width = 300;
 constexpr int Height = 120;
 
-void gradientDraw(benchmark::State& state)
-{
+void gradientDraw(benchmark::State& state) {
     TZelvarGradient gradient;
     gradient.SetStoredString(demoGradient);
     TBitmap bitmap;
@@ -30,13 +29,13 @@ void gradientDraw(benchmark::State& state)
         gradient.Draw(dc, 0, 0, Width, Height);
         benchmark::ClobberMemory();
     }
-    state.counters["allocs_per_draw"] = benchmark::Counter(
-        static_cast<double>(AllocationCounter::Count() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs_per_draw"] =
+        benchmark::Counter(static_cast<double>(AllocationCounter::Count() - before) /
+                           static_cast<double>(state.iterations()));
 }
 BENCHMARK(gradientDraw);
 
-void qimageFill(benchmark::State& state)
-{
+void qimageFill(benchmark::State& state) {
     QImage image(Width, Height, QImage::Format_RGB32);
     const QColor colour(0xEF, 0xF5, 0xFA);
     for (auto _ : state) {
@@ -48,8 +47,7 @@ BENCHMARK(qimageFill);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

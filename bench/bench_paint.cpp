@@ -23,8 +23,7 @@ namespace {
 constexpr int FrameInset = 7;
 
 // A component styled as the demo's, holding the hint of demo control `index`.
-std::unique_ptr<TLumatip> demoTip(std::size_t index)
-{
+std::unique_ptr<TLumatip> demoTip(std::size_t index) {
     auto tip = std::make_unique<TLumatip>(nullptr);
     tip->HeaderFont()->SetName("Segoe UI");
     tip->HeaderFont()->SetHeight(-11);
@@ -41,8 +40,7 @@ std::unique_ptr<TLumatip> demoTip(std::size_t index)
 }
 
 // The text as Qt's tooltip would get it: header and body on their own lines.
-QString qtText(const std::string& hint)
-{
+QString qtText(const std::string& hint) {
     QString text = TCodePage::ToUnicode(hint);
     if (text.startsWith(QChar(0x2022))) {
         const qsizetype close = text.indexOf(QChar(0x2022), 1);
@@ -51,8 +49,7 @@ QString qtText(const std::string& hint)
     return text;
 }
 
-void lumatipFrame(benchmark::State& state)
-{
+void lumatipFrame(benchmark::State& state) {
     auto tip = demoTip(static_cast<std::size_t>(state.range(0)));
     const int w = tip->HintWidth() + 2 * FrameInset;
     const int h = tip->HintHeight() + 2 * FrameInset;
@@ -60,13 +57,13 @@ void lumatipFrame(benchmark::State& state)
     const std::uint64_t before = AllocationCounter::Count();
     for (auto _ : state)
         tip->PaintHDC(w, h, FrameInset, FrameInset);
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(AllocationCounter::Count() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(AllocationCounter::Count() - before) /
+                           static_cast<double>(state.iterations()));
 }
 BENCHMARK(lumatipFrame)->DenseRange(0, 11);
 
-void lumatipBuild(benchmark::State& state)
-{
+void lumatipBuild(benchmark::State& state) {
     auto tip = demoTip(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         tip->HintParser();
@@ -76,14 +73,14 @@ void lumatipBuild(benchmark::State& state)
 }
 BENCHMARK(lumatipBuild)->DenseRange(0, 11);
 
-void qtTooltipLabel(benchmark::State& state)
-{
+void qtTooltipLabel(benchmark::State& state) {
     const QString text = qtText(demoHints().at(static_cast<std::size_t>(state.range(0))));
     QLabel label;
     label.setWindowFlags(Qt::ToolTip);
     label.setPalette(QToolTip::palette());
     label.setFont(QToolTip::font());
-    label.setMargin(1 + label.style()->pixelMetric(QStyle::PM_ToolTipLabelFrameWidth, nullptr, &label));
+    label.setMargin(1 +
+                    label.style()->pixelMetric(QStyle::PM_ToolTipLabelFrameWidth, nullptr, &label));
     QImage image;
     for (auto _ : state) {
         label.setText(text);
@@ -98,8 +95,7 @@ BENCHMARK(qtTooltipLabel)->DenseRange(0, 11);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     TApplication app;

@@ -32,8 +32,7 @@ namespace {
 constexpr int GrowthTicks = 10;
 constexpr int WarmUpHints = 50;
 
-void styleAsDemo(TLumatip& tip)
-{
+void styleAsDemo(TLumatip& tip) {
     tip.HeaderFont()->SetName("Segoe UI");
     tip.HeaderFont()->SetHeight(-11);
     tip.HeaderFont()->SetColor(6702389);
@@ -44,8 +43,7 @@ void styleAsDemo(TLumatip& tip)
     tip.SetRectColor(9856585);
 }
 
-void requestHint(const std::string& text)
-{
+void requestHint(const std::string& text) {
     Application->SetHint(text);
     std::string hintStr = text;
     bool canShow = true;
@@ -53,14 +51,12 @@ void requestHint(const std::string& text)
     Application->OnShowHint()(hintStr, canShow, info);
 }
 
-double median(std::vector<double> values)
-{
+double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
 
-long residentKiB()
-{
+long residentKiB() {
     QFile status("/proc/self/status");
     if (!status.open(QIODevice::ReadOnly))
         return -1;
@@ -70,15 +66,13 @@ long residentKiB()
     return -1;
 }
 
-xcb_connection_t* xcbConnection()
-{
+xcb_connection_t* xcbConnection() {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
 // The X resources this client holds (windows, pixmaps, GCs, ...), summed over their kinds.
-long xResources(xcb_connection_t* connection)
-{
+long xResources(xcb_connection_t* connection) {
     const xcb_setup_t* setup = xcb_get_setup(connection);
     const std::uint32_t client = setup->resource_id_base;
     auto* reply = xcb_res_query_client_resources_reply(
@@ -93,8 +87,7 @@ long xResources(xcb_connection_t* connection)
     return total;
 }
 
-void measureGrowth(TLumatip& tip, int runs)
-{
+void measureGrowth(TLumatip& tip, int runs) {
     std::vector<double> wallMs;
     std::vector<double> tickUs;
     std::vector<std::vector<double>> byTick(GrowthTicks);
@@ -136,8 +129,7 @@ void measureGrowth(TLumatip& tip, int runs)
 
 // The parts of one tick, timed apart over the insets of a growth: the repaint into the bitmap,
 // the layered update of the window and the new rounded region.
-void profileTick(TLumatip& tip)
-{
+void profileTick(TLumatip& tip) {
     requestHint(demoHints()[8]);
     const int insets[] = {2, 4, 6, 7, 7, 7, 6, 4, 2, 0};
     std::vector<double> paintUs;
@@ -154,11 +146,13 @@ void profileTick(TLumatip& tip)
             tip.PaintHDC(size.cx, size.cy, inset, inset);
             paintUs.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e3);
             clock.start();
-            UpdateLayeredWindow(tip.HintWindow(), nullptr, &origin, &size, tip.Bitmap()->Canvas()->Handle(),
-                                &sourceOrigin, 0, &blend, ULW_ALPHA);
+            UpdateLayeredWindow(tip.HintWindow(), nullptr, &origin, &size,
+                                tip.Bitmap()->Canvas()->Handle(), &sourceOrigin, 0, &blend,
+                                ULW_ALPHA);
             updateUs.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e3);
             clock.start();
-            SetWindowRgn(tip.HintWindow(), CreateRoundRectRgn(0, 0, size.cx + 1, size.cy + 1, 2, 2), false);
+            SetWindowRgn(tip.HintWindow(), CreateRoundRectRgn(0, 0, size.cx + 1, size.cy + 1, 2, 2),
+                         false);
             regionUs.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e3);
         }
     }
@@ -167,8 +161,7 @@ void profileTick(TLumatip& tip)
                 median(paintUs), median(updateUs), median(regionUs));
 }
 
-void soak(TLumatip& tip, int hints)
-{
+void soak(TLumatip& tip, int hints) {
     xcb_connection_t* connection = xcbConnection();
     const auto cycle = [&](int i) {
         requestHint(demoHints()[static_cast<std::size_t>(i) % demoHints().size()]);
@@ -193,8 +186,7 @@ void soak(TLumatip& tip, int hints)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 20;
     const int hints = argc > 2 ? std::atoi(argv[2]) : 2000;
     QApplication qapp(argc, argv);

@@ -7,8 +7,7 @@
 
 namespace HintLayout {
 
-ParsedHint ParseHint(const std::string& text)
-{
+ParsedHint ParseHint(const std::string& text) {
     ParsedHint hint;
     if (text.empty() || text[0] != HeaderMarker) {
         hint.Body = text;
@@ -22,8 +21,7 @@ ParsedHint ParseHint(const std::string& text)
     return hint;
 }
 
-HintSizes ComputeSizes(TSize header, TSize body, bool smart)
-{
+HintSizes ComputeSizes(TSize header, TSize body, bool smart) {
     HintSizes sizes;
     sizes.HeaderHeight = header.cy;
     sizes.FullWidth = (header.cx > body.cx ? header.cx : body.cx) + Margin;
@@ -38,8 +36,7 @@ HintSizes ComputeSizes(TSize header, TSize body, bool smart)
     return sizes;
 }
 
-HintSizes FitToScreen(HintSizes sizes, TSize screen)
-{
+HintSizes FitToScreen(HintSizes sizes, TSize screen) {
     sizes.FullWidth = std::min(sizes.FullWidth, screen.cx);
     sizes.FullHeight = std::min(sizes.FullHeight, screen.cy);
     sizes.HintWidth = std::min(sizes.HintWidth, screen.cx);
@@ -47,28 +44,24 @@ HintSizes FitToScreen(HintSizes sizes, TSize screen)
     return sizes;
 }
 
-TPoint PlaceHint(TPoint cursor, int width, int height, TSize screen)
-{
+TPoint PlaceHint(TPoint cursor, int width, int height, TSize screen) {
     TPoint place;
     place.X = cursor.X + width > screen.cx ? screen.cx - width : cursor.X;
     place.Y = cursor.Y + height + CursorGap > screen.cy ? cursor.Y - height : cursor.Y + CursorGap;
     return place;
 }
 
-int AnimationInset(int animStep)
-{
+int AnimationInset(int animStep) {
     return static_cast<int>(std::sin(animStep * AnimAngleFactor) * AnimSwell);
 }
 
-std::uint8_t AnimationAlpha(int alphaValue, int animStep)
-{
+std::uint8_t AnimationAlpha(int alphaValue, int animStep) {
     return static_cast<std::uint8_t>(alphaValue - (alphaValue * animStep) / AnimStart);
 }
 
 } // namespace HintLayout
 
-TColor BlendColor(TColor base, TColor target, int weight)
-{
+TColor BlendColor(TColor base, TColor target, int weight) {
     std::uint32_t result = 0;
     for (int shift = 0; shift <= 16; shift += 8) {
         const int b = static_cast<int>((static_cast<std::uint32_t>(base) >> shift) & 0xFF);

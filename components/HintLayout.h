@@ -49,7 +49,7 @@ struct HintSizes {
     int HeaderHeight = 0;
     int FullWidth = 0;
     int FullHeight = 0;
-    int HintWidth = 0;  // the size the hint is first shown at: collapsed in smart mode
+    int HintWidth = 0; // the size the hint is first shown at: collapsed in smart mode
     int HintHeight = 0;
 };
 

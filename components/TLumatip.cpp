@@ -4,11 +4,11 @@
 #include "TZelvarGradient.h"
 #include "app/ApplicationAttach.h"
 #include "app/TApplication.h"
+#include "components/TClassRegistry.h"
 #include "graphics/TBitmap.h"
 #include "graphics/TCanvas.h"
 #include "graphics/TFont.h"
 #include "graphics/TextDraw.h"
-#include "components/TClassRegistry.h"
 #include "timers/TTimer.h"
 
 namespace {
@@ -18,34 +18,30 @@ constexpr int MaxAlpha = 255;
 constexpr int RegionCornerSize = 2;
 
 constexpr std::uint32_t HintClassStyle = CS_HREDRAW | CS_VREDRAW;
-constexpr std::uint32_t HintExStyle = WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT | WS_EX_TOPMOST;
+constexpr std::uint32_t HintExStyle =
+    WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT | WS_EX_TOPMOST;
 constexpr std::uint32_t HintStyle = WS_POPUP | WS_CLIPSIBLINGS;
 constexpr std::uint32_t ResizeOnly = SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE;
 
 // The hint window is never painted in answer to a message: its picture comes from the layered
 // updates alone.
-LRESULT hintWindowProc(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT hintWindowProc(HWND window, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-int clampDelay(int value)
-{
+int clampDelay(int value) {
     return value < 0 ? 0 : value;
 }
 
 } // namespace
 
 TLumatip::TLumatip(TComponent* owner)
-    : TComponent(owner), FBitmap(std::make_unique<TBitmap>()), FHeaderFont(std::make_unique<TFont>()),
-      FTextFont(std::make_unique<TFont>()), FShowTimer(std::make_unique<TTimer>()),
-      FHideTimer(std::make_unique<TTimer>()), FExpandTimer(std::make_unique<TTimer>()),
-      FBkGradient(std::make_unique<TZelvarGradient>())
-{
-}
+    : TComponent(owner), FBitmap(std::make_unique<TBitmap>()),
+      FHeaderFont(std::make_unique<TFont>()), FTextFont(std::make_unique<TFont>()),
+      FShowTimer(std::make_unique<TTimer>()), FHideTimer(std::make_unique<TTimer>()),
+      FExpandTimer(std::make_unique<TTimer>()), FBkGradient(std::make_unique<TZelvarGradient>()) {}
 
-TLumatip::~TLumatip()
-{
+TLumatip::~TLumatip() {
     StopTimers();
     FShowTimer.reset();
     FHideTimer.reset();
@@ -56,8 +52,7 @@ TLumatip::~TLumatip()
 
 // The application's hint events may have passed to another component since Init; only those that
 // still lead here are cleared.
-void TLumatip::ReleaseApplicationEvents()
-{
+void TLumatip::ReleaseApplicationEvents() {
     if (Application == nullptr)
         return;
     if (Application->OnHintBoundTo() == this)
@@ -66,8 +61,7 @@ void TLumatip::ReleaseApplicationEvents()
         Application->SetOnShowHint(nullptr);
 }
 
-void TLumatip::Init()
-{
+void TLumatip::Init() {
     // A plain Qt Widgets program has no application object of its own; it gets one here.
     AttachApplication();
     RegisterClassA();
@@ -89,8 +83,7 @@ void TLumatip::Init()
         this);
 }
 
-void TLumatip::SetShowDelay(int value)
-{
+void TLumatip::SetShowDelay(int value) {
     if (value == FShowDelay)
         return;
     FShowDelay = clampDelay(value);
@@ -99,39 +92,33 @@ void TLumatip::SetShowDelay(int value)
         Application->SetHintPause(FShowDelay);
 }
 
-void TLumatip::SetHideDelay(int value)
-{
+void TLumatip::SetHideDelay(int value) {
     if (value == FHideDelay)
         return;
     FHideDelay = clampDelay(value);
     FHideTimer->SetInterval(FHideDelay);
 }
 
-void TLumatip::SetExpandDelay(int value)
-{
+void TLumatip::SetExpandDelay(int value) {
     if (value == FExpandDelay)
         return;
     FExpandDelay = clampDelay(value);
     FExpandTimer->SetInterval(FExpandDelay);
 }
 
-void TLumatip::SetAlphaValue(int value)
-{
+void TLumatip::SetAlphaValue(int value) {
     FAlphaValue = value < 0 ? 0 : (value > MaxAlpha ? MaxAlpha : value);
 }
 
-void TLumatip::SetHeaderFont(const TFont* font)
-{
+void TLumatip::SetHeaderFont(const TFont* font) {
     FHeaderFont->Assign(*font);
 }
 
-void TLumatip::SetTextFont(const TFont* font)
-{
+void TLumatip::SetTextFont(const TFont* font) {
     FTextFont->Assign(*font);
 }
 
-TPublishedProperties TLumatip::Published()
-{
+TPublishedProperties TLumatip::Published() {
     TPublishedProperties properties = TComponent::Published();
     properties.Value("ShowDelay", [this](const TPropertyValue& v) { SetShowDelay(v.AsInteger()); })
         .Value("HideDelay", [this](const TPropertyValue& v) { SetHideDelay(v.AsInteger()); })
@@ -150,8 +137,7 @@ TPublishedProperties TLumatip::Published()
 
 // ---- The hint window's life ----------------------------------------------------------------
 
-void TLumatip::RegisterClassA()
-{
+void TLumatip::RegisterClassA() {
     WNDCLASSEXA windowClass;
     windowClass.style = HintClassStyle | (FShowShadow ? CS_DROPSHADOW : 0);
     windowClass.lpfnWndProc = hintWindowProc;
@@ -159,14 +145,12 @@ void TLumatip::RegisterClassA()
     RegisterClassExA(&windowClass);
 }
 
-void TLumatip::OnShowHint(std::string& /*hintStr*/, bool& canShow, THintInfo& /*hintInfo*/)
-{
+void TLumatip::OnShowHint(std::string& /*hintStr*/, bool& canShow, THintInfo& /*hintInfo*/) {
     ShowLumatip();
     canShow = false;
 }
 
-void TLumatip::OnHint(TObject* /*sender*/)
-{
+void TLumatip::OnHint(TObject* /*sender*/) {
     if (!FShowing)
         return;
     StopTimers();
@@ -174,8 +158,7 @@ void TLumatip::OnHint(TObject* /*sender*/)
     FShowing = false;
 }
 
-void TLumatip::ShowLumatip()
-{
+void TLumatip::ShowLumatip() {
     if (FShowing)
         return;
     FShowing = true;
@@ -192,8 +175,7 @@ void TLumatip::ShowLumatip()
     FHideTimer->SetEnabled(true);
 }
 
-void TLumatip::OnShowTimer(TObject* /*sender*/)
-{
+void TLumatip::OnShowTimer(TObject* /*sender*/) {
     FAnimStep -= HintLayout::AnimStepSize;
     int inset = 0;
     if (FAnimStep <= 0) {
@@ -206,8 +188,7 @@ void TLumatip::OnShowTimer(TObject* /*sender*/)
     UpdateHint(inset);
 }
 
-void TLumatip::UpdateHint(int inset)
-{
+void TLumatip::UpdateHint(int inset) {
     const TSize size{FHintWidth + 2 * inset, FHintHeight + 2 * inset};
     const TPoint origin{FLeft - inset, FTop - inset};
     BLENDFUNCTION blend;
@@ -217,14 +198,13 @@ void TLumatip::UpdateHint(int inset)
     UpdateLayeredWindow(FHintWnd, nullptr, &origin, &size, FBitmap->Canvas()->Handle(),
                         &sourceOrigin, 0, &blend, ULW_ALPHA);
     if (FRound)
-        SetWindowRgn(FHintWnd,
-                     CreateRoundRectRgn(0, 0, size.cx + 1, size.cy + 1, RegionCornerSize,
-                                        RegionCornerSize),
-                     false);
+        SetWindowRgn(
+            FHintWnd,
+            CreateRoundRectRgn(0, 0, size.cx + 1, size.cy + 1, RegionCornerSize, RegionCornerSize),
+            false);
 }
 
-void TLumatip::OnExpandTimer(TObject* /*sender*/)
-{
+void TLumatip::OnExpandTimer(TObject* /*sender*/) {
     FExpandTimer->SetEnabled(false);
     FExpanded = true;
     FHintWidth = FFullWidth;
@@ -234,24 +214,21 @@ void TLumatip::OnExpandTimer(TObject* /*sender*/)
     UpdateHint(0);
 }
 
-void TLumatip::OnHideTimer(TObject* /*sender*/)
-{
+void TLumatip::OnHideTimer(TObject* /*sender*/) {
     if (!FShowing)
         return;
     StopTimers();
     DestroyHint();
 }
 
-void TLumatip::DestroyHint()
-{
+void TLumatip::DestroyHint() {
     if (FHintWnd == 0)
         return;
     DestroyWindow(FHintWnd);
     FHintWnd = 0;
 }
 
-void TLumatip::StopTimers()
-{
+void TLumatip::StopTimers() {
     if (FShowTimer == nullptr)
         return;
     FShowTimer->SetEnabled(false);
@@ -261,15 +238,13 @@ void TLumatip::StopTimers()
 
 // ---- Text, size and place ------------------------------------------------------------------
 
-void TLumatip::HintParser()
-{
+void TLumatip::HintParser() {
     HintLayout::ParsedHint hint = HintLayout::ParseHint(Application->Hint());
     FHeader = std::move(hint.Header);
     FText = std::move(hint.Body);
 }
 
-void TLumatip::MeasureHint()
-{
+void TLumatip::MeasureHint() {
     TRect headerRect{0, 0, HintLayout::MeasuringWidth, 0};
     TRect bodyRect{0, 0, HintLayout::MeasuringWidth, 0};
     std::string header = FHeader;
@@ -281,10 +256,10 @@ void TLumatip::MeasureHint()
     canvas->SetFont(*FTextFont);
     DrawTextA(canvas->Handle(), FText.c_str(), -1, &bodyRect, DT_CALCRECT | DT_WORDBREAK);
     const TSize screen{Application->Screen().Width(), Application->Screen().Height()};
-    const HintLayout::HintSizes sizes = HintLayout::FitToScreen(
-        HintLayout::ComputeSizes({headerRect.Right, headerRect.Bottom},
-                                 {bodyRect.Right, bodyRect.Bottom}, FSmart),
-        screen);
+    const HintLayout::HintSizes sizes =
+        HintLayout::FitToScreen(HintLayout::ComputeSizes({headerRect.Right, headerRect.Bottom},
+                                                         {bodyRect.Right, bodyRect.Bottom}, FSmart),
+                                screen);
     FHeaderHeight = sizes.HeaderHeight;
     FFullWidth = sizes.FullWidth;
     FFullHeight = sizes.FullHeight;
@@ -293,8 +268,7 @@ void TLumatip::MeasureHint()
     GetCursorPosition(FHintWidth, FHintHeight);
 }
 
-void TLumatip::GetCursorPosition(int width, int height)
-{
+void TLumatip::GetCursorPosition(int width, int height) {
     const TPoint cursor = Application->Mouse().CursorPos();
     const TSize screen{Application->Screen().Width(), Application->Screen().Height()};
     const TPoint place = HintLayout::PlaceHint(cursor, width, height, screen);
@@ -304,8 +278,7 @@ void TLumatip::GetCursorPosition(int width, int height)
 
 // ---- The picture ---------------------------------------------------------------------------
 
-void TLumatip::PaintHDC(int W, int H, int X, int Y)
-{
+void TLumatip::PaintHDC(int W, int H, int X, int Y) {
     FBitmap->SetWidth(W);
     FBitmap->SetHeight(H);
     TCanvas* canvas = FBitmap->Canvas();
@@ -328,8 +301,7 @@ void TLumatip::PaintHDC(int W, int H, int X, int Y)
     DrawTextA(canvas->Handle(), FText.c_str(), -1, &bodyRect, DT_WORDBREAK);
 }
 
-void TLumatip::PaintFrame(int W, int H)
-{
+void TLumatip::PaintFrame(int W, int H) {
     TCanvas* canvas = FBitmap->Canvas();
     canvas->Brush()->SetColor(FRectColor);
     canvas->FrameRect(TRect{0, 0, W, H});
@@ -338,20 +310,19 @@ void TLumatip::PaintFrame(int W, int H)
     const TColor frame = ColorToRGB(FRectColor);
     const TPoint corners[] = {{1, 1}, {W - 2, 1}, {1, H - 2}, {W - 2, H - 2}};
     for (const TPoint& corner : corners)
-        canvas->SetPixel(corner.X, corner.Y,
-                         BlendColor(canvas->Pixels(corner.X, corner.Y), frame,
-                                    HintLayout::CornerWeight));
+        canvas->SetPixel(
+            corner.X, corner.Y,
+            BlendColor(canvas->Pixels(corner.X, corner.Y), frame, HintLayout::CornerWeight));
 }
 
 // ---- Registration --------------------------------------------------------------------------
 
-void RegisterLumatipClasses()
-{
-    TClassRegistry::RegisterClass("TLumatip", [](TComponent* owner) { return new TLumatip(owner); });
+void RegisterLumatipClasses() {
+    TClassRegistry::RegisterClass("TLumatip",
+                                  [](TComponent* owner) { return new TLumatip(owner); });
 }
 
-void Register()
-{
+void Register() {
     RegisterLumatipClasses();
     TClassRegistry::RegisterComponents("Samples", {"TLumatip"});
 }

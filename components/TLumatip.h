@@ -30,16 +30,16 @@ public:
     void Init();
 
     int ShowDelay() const { return FShowDelay; }
-    void SetShowDelay(int value);   // below 0 becomes 0; also sets the application's hint pause
+    void SetShowDelay(int value); // below 0 becomes 0; also sets the application's hint pause
     int HideDelay() const { return FHideDelay; }
-    void SetHideDelay(int value);   // below 0 becomes 0; 0 = hidden only by a change of the hint
+    void SetHideDelay(int value); // below 0 becomes 0; 0 = hidden only by a change of the hint
     int ExpandDelay() const { return FExpandDelay; }
     void SetExpandDelay(int value); // below 0 becomes 0; 0 = a smart hint never expands
     int AlphaValue() const { return FAlphaValue; }
-    void SetAlphaValue(int value);  // held to 0..255; shows at the next repaint
+    void SetAlphaValue(int value); // held to 0..255; shows at the next repaint
 
     bool ShowShadow() const { return FShowShadow; }
-    void SetShowShadow(bool value) { FShowShadow = value; }  // read once, by Init
+    void SetShowShadow(bool value) { FShowShadow = value; } // read once, by Init
     bool Round() const { return FRound; }
     void SetRound(bool value) { FRound = value; }
     bool Smart() const { return FSmart; }
@@ -148,7 +148,8 @@ private:
     std::string FPaintHeader; // scratch for the header as painted, reused across repaints
 };
 
-// Makes TLumatip known to the form loader; a program calls it before it loads a form that holds one.
+// Makes TLumatip known to the form loader; a program calls it before it loads a form that holds
+// one.
 void RegisterLumatipClasses();
 
 // Registers TLumatip on the component palette page "Samples" for a design environment (and with the

@@ -15,8 +15,7 @@ constexpr std::uint32_t ChannelShift = 8; // 8-bit channel to the 16-bit vertex 
 
 // Position of the first delimiter at or after the 1-based `from`; reading past the end of `s`
 // raises ERangeError, as the character access is range-checked.
-int findDelimiter(const std::string& s, int from)
-{
+int findDelimiter(const std::string& s, int from) {
     int k = from;
     while (AnsiStrings::CharAt(s, k) != TZelvarGradient::Delimiter)
         ++k;
@@ -24,16 +23,14 @@ int findDelimiter(const std::string& s, int from)
 }
 
 // The integer field that starts at the 1-based `from`; moves `from` behind its delimiter.
-std::int32_t readField(const std::string& s, int& from)
-{
+std::int32_t readField(const std::string& s, int& from) {
     const int p = findDelimiter(s, from);
     const std::int32_t value = StrToInt(AnsiStrings::Copy(s, from, p - from));
     from = p + 1;
     return value;
 }
 
-std::int32_t floorDiv(std::int64_t numerator, std::int64_t denominator)
-{
+std::int32_t floorDiv(std::int64_t numerator, std::int64_t denominator) {
     std::int64_t quotient = numerator / denominator;
     if (numerator % denominator != 0 && (numerator < 0) != (denominator < 0))
         --quotient;
@@ -42,14 +39,12 @@ std::int32_t floorDiv(std::int64_t numerator, std::int64_t denominator)
     return static_cast<std::int32_t>(quotient);
 }
 
-std::int32_t clampToInt32(std::int64_t value)
-{
+std::int32_t clampToInt32(std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(
         value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
-void setVertexColor(TRIVERTEX& vertex, TColor color)
-{
+void setVertexColor(TRIVERTEX& vertex, TColor color) {
     const auto rgb = static_cast<std::uint32_t>(ColorToRGB(color));
     vertex.Red = static_cast<std::uint16_t>((rgb & 0xFF) << ChannelShift);
     vertex.Green = static_cast<std::uint16_t>(((rgb >> 8) & 0xFF) << ChannelShift);
@@ -59,8 +54,7 @@ void setVertexColor(TRIVERTEX& vertex, TColor color)
 
 } // namespace
 
-TZelvarGradient::TZelvarGradient()
-{
+TZelvarGradient::TZelvarGradient() {
     SetCount(DefaultCount);
     FPositions[0] = 0;
     FColors[0] = clBlack;
@@ -71,8 +65,7 @@ TZelvarGradient::TZelvarGradient()
 
 TZelvarGradient::~TZelvarGradient() = default;
 
-void TZelvarGradient::SetCount(std::uint32_t count)
-{
+void TZelvarGradient::SetCount(std::uint32_t count) {
     std::unique_ptr<TColor[]> colors;
     std::unique_ptr<std::int32_t[]> positions;
     if (count > 0) {
@@ -87,15 +80,13 @@ void TZelvarGradient::SetCount(std::uint32_t count)
     FCount = count;
 }
 
-void TZelvarGradient::SetStoredString(const std::string& text)
-{
+void TZelvarGradient::SetStoredString(const std::string& text) {
     FStoredString = text;
     ParseStoredString(FStoredString);
     NotifyChange();
 }
 
-void TZelvarGradient::ParseStoredString(std::string s)
-{
+void TZelvarGradient::ParseStoredString(std::string s) {
     if (!s.empty()) {
         FHorizontal = s[0] == 'H';
         AnsiStrings::Delete(s, 1, 2);
@@ -108,8 +99,9 @@ void TZelvarGradient::ParseStoredString(std::string s)
         // read: refused before the stops are resized, so a short text never allocates much.
         const auto left = static_cast<std::int64_t>(s.size()) - (from - 1);
         if (count > left)
-            throw ERangeError("Gradient stop count " + std::to_string(count) + " is more than the " +
-                              std::to_string(left) + " characters after it can hold");
+            throw ERangeError("Gradient stop count " + std::to_string(count) +
+                              " is more than the " + std::to_string(left) +
+                              " characters after it can hold");
         SetCount(static_cast<std::uint32_t>(count));
         for (std::uint32_t i = 0; i < FCount; ++i) {
             FPositions[i] = readField(s, from);
@@ -119,16 +111,15 @@ void TZelvarGradient::ParseStoredString(std::string s)
     NotifyChange();
 }
 
-void TZelvarGradient::NotifyChange()
-{
+void TZelvarGradient::NotifyChange() {
     if (FOnChange)
         FOnChange(this);
 }
 
 void TZelvarGradient::Draw(HDC dc, std::int32_t left, std::int32_t top, std::int32_t right,
-                           std::int32_t bottom) const
-{
-    const std::int64_t extent = FHorizontal ? std::int64_t{right} - left : std::int64_t{bottom} - top;
+                           std::int32_t bottom) const {
+    const std::int64_t extent =
+        FHorizontal ? std::int64_t{right} - left : std::int64_t{bottom} - top;
     const std::uint32_t mode = FHorizontal ? GRADIENT_FILL_RECT_H : GRADIENT_FILL_RECT_V;
     const GRADIENT_RECT mesh{0, 1};
     for (std::uint32_t i = 0; i + 1 < FCount; ++i) {
@@ -152,8 +143,7 @@ void TZelvarGradient::Draw(HDC dc, std::int32_t left, std::int32_t top, std::int
     }
 }
 
-TPublishedProperties TZelvarGradient::Published()
-{
+TPublishedProperties TZelvarGradient::Published() {
     TPublishedProperties properties;
     properties.Value("StoredString",
                      [this](const TPropertyValue& v) { SetStoredString(v.AsString()); });

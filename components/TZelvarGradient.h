@@ -31,7 +31,8 @@ public:
     void SetOnChange(TNotifyEvent handler) { FOnChange = std::move(handler); }
 
     // Fills (left, top, right, bottom) of dc with one gradient fill per pair of neighbouring stops.
-    void Draw(HDC dc, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) const;
+    void Draw(HDC dc, std::int32_t left, std::int32_t top, std::int32_t right,
+              std::int32_t bottom) const;
 
     // Resizes both stop arrays, keeping the leading entries that fit.
     void SetCount(std::uint32_t count);
@@ -48,7 +49,8 @@ public:
     static constexpr char Delimiter = '\x95';
     // Stop positions are given in per mille of the rectangle's extent.
     static constexpr std::int64_t PositionScale = 1000;
-    // Far more stops than any gradient needs; a larger count is refused before anything is allocated.
+    // Far more stops than any gradient needs; a larger count is refused before anything is
+    // allocated.
     static constexpr std::int64_t MaxCount = 1 << 20;
 
 private:

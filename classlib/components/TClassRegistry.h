@@ -18,7 +18,8 @@ public:
 
     // Registers the classes on a palette page (for a design environment; the loader needs only
     // RegisterClass).
-    static void RegisterComponents(const std::string& page, const std::vector<std::string>& classNames);
+    static void RegisterComponents(const std::string& page,
+                                   const std::vector<std::string>& classNames);
 
     // A new component of that class owned by `owner`, or nullptr where the name is unknown.
     static TComponent* Create(const std::string& className, TComponent* owner);

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-TComponent::TComponent(TComponent* owner) : FOwner(owner)
-{
+TComponent::TComponent(TComponent* owner) : FOwner(owner) {
     if (FOwner != nullptr)
         FOwner->InsertComponent(this);
 }
 
-TComponent::~TComponent()
-{
+TComponent::~TComponent() {
     FDestroying = true;
     // The last created goes first, so a component never outlives one created before it.
     while (!FComponents.empty()) {
@@ -22,31 +20,27 @@ TComponent::~TComponent()
         FOwner->RemoveComponent(this);
 }
 
-TComponent* TComponent::FindComponent(const std::string& name) const
-{
+TComponent* TComponent::FindComponent(const std::string& name) const {
     for (const auto& component : FComponents)
         if (!name.empty() && component->Name() == name)
             return component.get();
     return nullptr;
 }
 
-TPublishedProperties TComponent::Published()
-{
+TPublishedProperties TComponent::Published() {
     TPublishedProperties properties;
     properties.Value("Name", [this](const TPropertyValue& v) { SetName(v.AsString()); })
         .Value("Tag", [this](const TPropertyValue& v) { SetTag(v.AsInteger()); });
     return properties;
 }
 
-void TComponent::InsertComponent(TComponent* component)
-{
+void TComponent::InsertComponent(TComponent* component) {
     FComponents.emplace_back(component);
 }
 
 // A component destroyed by someone else than its owner leaves the owner's list without being
 // destroyed a second time.
-void TComponent::RemoveComponent(TComponent* component)
-{
+void TComponent::RemoveComponent(TComponent* component) {
     if (FDestroying)
         return;
     auto it = std::find_if(FComponents.begin(), FComponents.end(),

@@ -22,7 +22,9 @@ public:
     void SetTag(std::int32_t tag) { FTag = tag; }
 
     int ComponentCount() const { return static_cast<int>(FComponents.size()); }
-    TComponent* Components(int index) const { return FComponents.at(static_cast<std::size_t>(index)).get(); }
+    TComponent* Components(int index) const {
+        return FComponents.at(static_cast<std::size_t>(index)).get();
+    }
 
     // The owned component of that name, or nullptr.
     TComponent* FindComponent(const std::string& name) const;

@@ -8,7 +8,6 @@ class TObject;
 using TNotifyEvent = std::function<void(TObject* sender)>;
 
 // Binds a member function of `object` as a change event.
-template <class T> TNotifyEvent MakeNotifyEvent(T* object, void (T::*method)(TObject*))
-{
+template <class T> TNotifyEvent MakeNotifyEvent(T* object, void (T::*method)(TObject*)) {
     return [object, method](TObject* sender) { (object->*method)(sender); };
 }

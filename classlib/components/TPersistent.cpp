@@ -4,12 +4,10 @@
 
 TPersistent::~TPersistent() = default;
 
-void TPersistent::Assign(const TPersistent& source)
-{
+void TPersistent::Assign(const TPersistent& source) {
     throw EConvertError("Cannot assign a " + source.ClassName() + " to a " + ClassName());
 }
 
-TPublishedProperties TPersistent::Published()
-{
+TPublishedProperties TPersistent::Published() {
     return {};
 }

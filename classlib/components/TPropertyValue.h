@@ -23,9 +23,9 @@ public:
     // A signed 32-bit integer; raises EConvertError "Invalid property value" otherwise.
     std::int32_t AsInteger() const;
     std::string AsString() const;
-    bool AsBool() const;                          // True / False
+    bool AsBool() const; // True / False
     std::string AsIdentifier() const;
-    TColor AsColor() const;                       // an integer or a colour's name
+    TColor AsColor() const; // an integer or a colour's name
     const std::vector<std::string>& AsSet() const;
     // An identifier from `names`, as its index; raises EConvertError for any other.
     int AsEnum(const std::vector<std::string>& names) const;

@@ -1,8 +1,7 @@
 #include "TPublishedProperties.h"
 
 TPublishedProperties& TPublishedProperties::Value(std::string name,
-                                                  std::function<void(const TPropertyValue&)> set)
-{
+                                                  std::function<void(const TPropertyValue&)> set) {
     Entry entry;
     entry.Name = std::move(name);
     entry.PropertyKind = Kind::Value;
@@ -12,8 +11,7 @@ TPublishedProperties& TPublishedProperties::Value(std::string name,
 }
 
 TPublishedProperties& TPublishedProperties::Object(std::string name,
-                                                   std::function<TPersistent*()> object)
-{
+                                                   std::function<TPersistent*()> object) {
     Entry entry;
     entry.Name = std::move(name);
     entry.PropertyKind = Kind::Object;
@@ -23,8 +21,7 @@ TPublishedProperties& TPublishedProperties::Object(std::string name,
 }
 
 TPublishedProperties& TPublishedProperties::Event(std::string name,
-                                                  std::function<void(TNotifyEvent)> set)
-{
+                                                  std::function<void(TNotifyEvent)> set) {
     Entry entry;
     entry.Name = std::move(name);
     entry.PropertyKind = Kind::Event;
@@ -33,8 +30,7 @@ TPublishedProperties& TPublishedProperties::Event(std::string name,
     return *this;
 }
 
-const TPublishedProperties::Entry* TPublishedProperties::Find(const std::string& name) const
-{
+const TPublishedProperties::Entry* TPublishedProperties::Find(const std::string& name) const {
     for (const Entry& entry : FEntries)
         if (entry.Name == name)
             return &entry;

@@ -54,49 +54,69 @@ struct ColorName {
 };
 
 constexpr std::array<ColorName, 38> ColorNames = {{
-    {"clBlack", 0x000000},      {"clMaroon", 0x000080},       {"clGreen", 0x008000},
-    {"clOlive", 0x008080},      {"clNavy", 0x800000},         {"clPurple", 0x800080},
-    {"clTeal", 0x808000},       {"clGray", 0x808080},         {"clSilver", 0xC0C0C0},
-    {"clRed", 0x0000FF},        {"clLime", 0x00FF00},         {"clYellow", 0x00FFFF},
-    {"clBlue", 0xFF0000},       {"clFuchsia", 0xFF00FF},      {"clAqua", 0xFFFF00},
-    {"clWhite", 0xFFFFFF},      {"clNone", clNone},           {"clScrollBar", clScrollBar},
-    {"clBackground", clBackground},   {"clActiveCaption", clActiveCaption},
-    {"clInactiveCaption", clInactiveCaption},   {"clMenu", clMenu},
-    {"clWindow", clWindow},     {"clWindowFrame", clWindowFrame},   {"clMenuText", clMenuText},
-    {"clWindowText", clWindowText},   {"clCaptionText", clCaptionText},
-    {"clActiveBorder", clActiveBorder},   {"clInactiveBorder", clInactiveBorder},
-    {"clAppWorkSpace", clAppWorkSpace},   {"clHighlight", clHighlight},
-    {"clHighlightText", clHighlightText}, {"clBtnFace", clBtnFace},
-    {"clBtnShadow", clBtnShadow},   {"clGrayText", clGrayText},   {"clBtnText", clBtnText},
-    {"clInfoText", clInfoText}, {"clInfoBk", clInfoBk},
+    {"clBlack", 0x000000},
+    {"clMaroon", 0x000080},
+    {"clGreen", 0x008000},
+    {"clOlive", 0x008080},
+    {"clNavy", 0x800000},
+    {"clPurple", 0x800080},
+    {"clTeal", 0x808000},
+    {"clGray", 0x808080},
+    {"clSilver", 0xC0C0C0},
+    {"clRed", 0x0000FF},
+    {"clLime", 0x00FF00},
+    {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000},
+    {"clFuchsia", 0xFF00FF},
+    {"clAqua", 0xFFFF00},
+    {"clWhite", 0xFFFFFF},
+    {"clNone", clNone},
+    {"clScrollBar", clScrollBar},
+    {"clBackground", clBackground},
+    {"clActiveCaption", clActiveCaption},
+    {"clInactiveCaption", clInactiveCaption},
+    {"clMenu", clMenu},
+    {"clWindow", clWindow},
+    {"clWindowFrame", clWindowFrame},
+    {"clMenuText", clMenuText},
+    {"clWindowText", clWindowText},
+    {"clCaptionText", clCaptionText},
+    {"clActiveBorder", clActiveBorder},
+    {"clInactiveBorder", clInactiveBorder},
+    {"clAppWorkSpace", clAppWorkSpace},
+    {"clHighlight", clHighlight},
+    {"clHighlightText", clHighlightText},
+    {"clBtnFace", clBtnFace},
+    {"clBtnShadow", clBtnShadow},
+    {"clGrayText", clGrayText},
+    {"clBtnText", clBtnText},
+    {"clInfoText", clInfoText},
+    {"clInfoBk", clInfoBk},
 }};
 
-QPalette currentPalette()
-{
+QPalette currentPalette() {
     return qGuiApp != nullptr ? QGuiApplication::palette() : QPalette();
 }
 
 } // namespace
 
-std::uint32_t GetSysColor(int index)
-{
+std::uint32_t GetSysColor(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= SystemColorRoles.size())
         return 0;
     const SystemColorRole& entry = SystemColorRoles[static_cast<std::size_t>(index)];
     const QColor color = currentPalette().color(entry.Group, entry.Role);
-    return static_cast<std::uint32_t>(color.red()) | static_cast<std::uint32_t>(color.green()) << 8 |
+    return static_cast<std::uint32_t>(color.red()) |
+           static_cast<std::uint32_t>(color.green()) << 8 |
            static_cast<std::uint32_t>(color.blue()) << 16;
 }
 
-TColor ColorToRGB(TColor color)
-{
+TColor ColorToRGB(TColor color) {
     if (color < 0)
         return static_cast<TColor>(GetSysColor(color & 0xFF));
     return color;
 }
 
-bool ColorFromIdent(const char* ident, TColor& color)
-{
+bool ColorFromIdent(const char* ident, TColor& color) {
     for (const ColorName& entry : ColorNames) {
         if (std::strcmp(entry.Name, ident) == 0) {
             color = entry.Value;

@@ -29,5 +29,5 @@ constexpr std::uint32_t GRADIENT_FILL_RECT_V = 1;
 // [min, max) with each colour at its own vertex; an empty span paints nothing; what falls outside
 // the bitmap is clipped. Allocates nothing. Returns false for a bad argument (no bitmap, an index
 // outside the vertices, an unknown mode).
-bool GdiGradientFill(HDC dc, const TRIVERTEX* vertices, std::uint32_t vertexCount,
-                     const void* mesh, std::uint32_t meshCount, std::uint32_t mode);
+bool GdiGradientFill(HDC dc, const TRIVERTEX* vertices, std::uint32_t vertexCount, const void* mesh,
+                     std::uint32_t meshCount, std::uint32_t mode);

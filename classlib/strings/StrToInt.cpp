@@ -10,8 +10,7 @@ constexpr std::int64_t MaxPositive = 2147483647;
 constexpr std::int64_t MaxNegative = 2147483648;
 constexpr std::uint64_t MaxPattern = 0xFFFFFFFFu;
 
-int hexDigit(char c)
-{
+int hexDigit(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
@@ -22,8 +21,7 @@ int hexDigit(char c)
 }
 
 // Length of the hex prefix at `pos` ("$", "x", "X", "0x", "0X"), or 0 where there is none.
-std::size_t hexPrefixLength(const std::string& text, std::size_t pos)
-{
+std::size_t hexPrefixLength(const std::string& text, std::size_t pos) {
     if (pos >= text.size())
         return 0;
     const char c = text[pos];
@@ -34,8 +32,7 @@ std::size_t hexPrefixLength(const std::string& text, std::size_t pos)
     return 0;
 }
 
-bool parseHex(const std::string& text, std::size_t pos, std::int32_t& value)
-{
+bool parseHex(const std::string& text, std::size_t pos, std::int32_t& value) {
     if (pos >= text.size())
         return false;
     std::uint64_t pattern = 0;
@@ -51,8 +48,7 @@ bool parseHex(const std::string& text, std::size_t pos, std::int32_t& value)
     return true;
 }
 
-bool parseDecimal(const std::string& text, std::size_t pos, std::int32_t& value)
-{
+bool parseDecimal(const std::string& text, std::size_t pos, std::int32_t& value) {
     bool negative = false;
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
         negative = text[pos] == '-';
@@ -76,8 +72,7 @@ bool parseDecimal(const std::string& text, std::size_t pos, std::int32_t& value)
 
 } // namespace
 
-bool TryStrToInt(const std::string& text, std::int32_t& value)
-{
+bool TryStrToInt(const std::string& text, std::int32_t& value) {
     std::size_t pos = 0;
     while (pos < text.size() && text[pos] == ' ')
         ++pos;
@@ -87,8 +82,7 @@ bool TryStrToInt(const std::string& text, std::int32_t& value)
     return parseDecimal(text, pos, value);
 }
 
-std::int32_t StrToInt(const std::string& text)
-{
+std::int32_t StrToInt(const std::string& text) {
     std::int32_t value = 0;
     if (!TryStrToInt(text, value))
         throw EConvertError("'" + text + "' is not a valid integer value");

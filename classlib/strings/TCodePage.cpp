@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <cerrno>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -20,8 +20,7 @@ constexpr std::array<int, 10> SingleByteCodePages = {874,  1250, 1251, 1252, 125
 
 int currentCodePage = DefaultCodePage;
 
-std::string iconvName(int codePage)
-{
+std::string iconvName(int codePage) {
     return "CP" + std::to_string(codePage);
 }
 
@@ -29,11 +28,8 @@ std::string iconvName(int codePage)
 class IconvHandle {
 public:
     IconvHandle(const std::string& to, const std::string& from)
-        : FHandle(iconv_open(to.c_str(), from.c_str()))
-    {
-    }
-    ~IconvHandle()
-    {
+        : FHandle(iconv_open(to.c_str(), from.c_str())) {}
+    ~IconvHandle() {
         if (valid())
             iconv_close(FHandle);
     }
@@ -50,8 +46,7 @@ private:
 // Converts the whole text in one go; a unit the target cannot hold becomes `replacement` and the
 // conversion goes on behind it, instead of ending there.
 std::vector<char> convert(iconv_t cd, const char* data, std::size_t size, std::size_t unit,
-                          const std::vector<char>& replacement)
-{
+                          const std::vector<char>& replacement) {
     std::vector<char> out(size * 4 + 16);
     std::size_t written = 0;
     char* in = const_cast<char*>(data);
@@ -74,7 +69,8 @@ std::vector<char> convert(iconv_t cd, const char* data, std::size_t size, std::s
         inLeft -= skip;
         if (out.size() - written < replacement.size())
             out.resize(out.size() * 2 + replacement.size());
-        std::copy(replacement.begin(), replacement.end(), out.begin() + static_cast<std::ptrdiff_t>(written));
+        std::copy(replacement.begin(), replacement.end(),
+                  out.begin() + static_cast<std::ptrdiff_t>(written));
         written += replacement.size();
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
@@ -83,8 +79,7 @@ std::vector<char> convert(iconv_t cd, const char* data, std::size_t size, std::s
 }
 
 // The converter between the current code page and `unicodeName`, opened once per code page.
-iconv_t converter(bool toUnicode, const char* unicodeName)
-{
+iconv_t converter(bool toUnicode, const char* unicodeName) {
     thread_local std::unique_ptr<IconvHandle> handles[2];
     thread_local int openedFor[2] = {0, 0};
     const int slot = toUnicode ? 0 : 1;
@@ -101,13 +96,11 @@ iconv_t converter(bool toUnicode, const char* unicodeName)
 
 } // namespace
 
-int TCodePage::Current()
-{
+int TCodePage::Current() {
     return currentCodePage;
 }
 
-void TCodePage::SetCurrent(int codePage)
-{
+void TCodePage::SetCurrent(int codePage) {
     bool known = false;
     for (const int candidate : SingleByteCodePages)
         known = known || candidate == codePage;
@@ -117,8 +110,7 @@ void TCodePage::SetCurrent(int codePage)
     currentCodePage = codePage;
 }
 
-QString TCodePage::ToUnicode(const std::string& ansi)
-{
+QString TCodePage::ToUnicode(const std::string& ansi) {
     if (ansi.empty())
         return {};
     const std::vector<char> replacement = {'\xFD', '\xFF'};
@@ -128,8 +120,7 @@ QString TCodePage::ToUnicode(const std::string& ansi)
                               static_cast<qsizetype>(utf16.size() / 2));
 }
 
-std::string TCodePage::FromUnicode(const QString& text)
-{
+std::string TCodePage::FromUnicode(const QString& text) {
     if (text.isEmpty())
         return {};
     const QList<uint> ucs4 = text.toUcs4();

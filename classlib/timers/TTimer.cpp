@@ -3,39 +3,34 @@
 #include "app/TApplication.h"
 #include "strings/Exceptions.h"
 
-TTimer::TTimer(TComponent* owner) : TComponent(owner)
-{
+TTimer::TTimer(TComponent* owner) : TComponent(owner) {
     FTimer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&FTimer, &QTimer::timeout, [this] { Tick(); });
 }
 
 TTimer::~TTimer() = default;
 
-void TTimer::SetEnabled(bool value)
-{
+void TTimer::SetEnabled(bool value) {
     if (value == FEnabled)
         return;
     FEnabled = value;
     UpdateTimer();
 }
 
-void TTimer::SetInterval(int value)
-{
+void TTimer::SetInterval(int value) {
     if (value == FInterval)
         return;
     FInterval = value;
     UpdateTimer();
 }
 
-void TTimer::SetOnTimer(TNotifyEvent handler)
-{
+void TTimer::SetOnTimer(TNotifyEvent handler) {
     FOnTimer = std::move(handler);
     UpdateTimer();
 }
 
 // Every change starts the count afresh, as the system timer is killed and set again.
-void TTimer::UpdateTimer()
-{
+void TTimer::UpdateTimer() {
     FTimer.stop();
     if (!FEnabled || FInterval <= 0 || !FOnTimer)
         return;
@@ -44,8 +39,7 @@ void TTimer::UpdateTimer()
         throw EOutOfResources("Not enough timers available");
 }
 
-void TTimer::Tick()
-{
+void TTimer::Tick() {
     // A copy, so that a handler that replaces or clears the handler runs to its end.
     const TNotifyEvent handler = FOnTimer;
     if (handler)

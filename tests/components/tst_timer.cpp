@@ -21,14 +21,12 @@ private:
     std::unique_ptr<TApplication> app;
 };
 
-void TestTimer::initTestCase()
-{
+void TestTimer::initTestCase() {
     app = std::make_unique<TApplication>();
     Application->Initialize();
 }
 
-void TestTimer::newTimerIsEnabledWithoutHandler()
-{
+void TestTimer::newTimerIsEnabledWithoutHandler() {
     TTimer timer;
     QVERIFY(timer.Enabled());
     QCOMPARE(timer.Interval(), 1000);
@@ -36,8 +34,7 @@ void TestTimer::newTimerIsEnabledWithoutHandler()
     QVERIFY(!timer.IsCounting());
 }
 
-void TestTimer::firesOnlyWithHandlerIntervalAndEnabled_data()
-{
+void TestTimer::firesOnlyWithHandlerIntervalAndEnabled_data() {
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<int>("interval");
     QTest::addColumn<bool>("handler");
@@ -49,8 +46,7 @@ void TestTimer::firesOnlyWithHandlerIntervalAndEnabled_data()
     QTest::newRow("no handler") << true << 5 << false << false;
 }
 
-void TestTimer::firesOnlyWithHandlerIntervalAndEnabled()
-{
+void TestTimer::firesOnlyWithHandlerIntervalAndEnabled() {
     QFETCH(bool, enabled);
     QFETCH(int, interval);
     QFETCH(bool, handler);
@@ -61,7 +57,10 @@ void TestTimer::firesOnlyWithHandlerIntervalAndEnabled()
     timer.SetEnabled(enabled);
     timer.SetInterval(interval);
     if (handler)
-        timer.SetOnTimer([&](TObject* s) { ++ticks; sender = s; });
+        timer.SetOnTimer([&](TObject* s) {
+            ++ticks;
+            sender = s;
+        });
     QCOMPARE(timer.IsCounting(), fires);
     if (fires) {
         QTRY_VERIFY(ticks >= 2); // it repeats
@@ -72,8 +71,7 @@ void TestTimer::firesOnlyWithHandlerIntervalAndEnabled()
     }
 }
 
-void TestTimer::sameValueDoesNotRestartTheCount()
-{
+void TestTimer::sameValueDoesNotRestartTheCount() {
     TTimer timer;
     int ticks = 0;
     timer.SetInterval(200);
@@ -90,8 +88,7 @@ void TestTimer::sameValueDoesNotRestartTheCount()
     QVERIFY(ticks >= 1);
 }
 
-void TestTimer::newIntervalRestartsTheCount()
-{
+void TestTimer::newIntervalRestartsTheCount() {
     TTimer timer;
     int ticks = 0;
     timer.SetInterval(150);
@@ -104,13 +101,11 @@ void TestTimer::newIntervalRestartsTheCount()
     QVERIFY(clock.elapsed() >= 240);
 }
 
-void TestTimer::handlerExceptionGoesToTheApplication()
-{
+void TestTimer::handlerExceptionGoesToTheApplication() {
     TTimer timer;
     QStringList messages;
-    Application->SetOnException([&](TObject*, const Exception& e) {
-        messages << QString::fromStdString(e.Message());
-    });
+    Application->SetOnException(
+        [&](TObject*, const Exception& e) { messages << QString::fromStdString(e.Message()); });
     int ticks = 0;
     timer.SetInterval(5);
     timer.SetOnTimer([&](TObject*) {

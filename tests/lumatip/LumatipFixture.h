@@ -11,22 +11,19 @@
 // raised by hand, so the hint's states can be driven one handler call at a time.
 class LumatipFixture {
 public:
-    LumatipFixture()
-    {
+    LumatipFixture() {
         tip = std::make_unique<TLumatip>(nullptr);
         tip->Init();
     }
 
     // Sets the application's hint text (which raises the hint-changed event) and asks for a hint.
-    bool requestHint(const std::string& text)
-    {
+    bool requestHint(const std::string& text) {
         Application->SetHint(text);
         return raiseShowHint();
     }
 
     // The show-hint event as the application raises it; returns CanShow afterwards.
-    bool raiseShowHint()
-    {
+    bool raiseShowHint() {
         std::string hintStr = Application->Hint();
         bool canShow = true;
         THintInfo info;
@@ -34,8 +31,7 @@ public:
         return canShow;
     }
 
-    void tick(int count = 1)
-    {
+    void tick(int count = 1) {
         for (int i = 0; i < count; ++i)
             tip->OnShowTimer(nullptr);
     }

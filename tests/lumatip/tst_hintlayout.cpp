@@ -24,37 +24,47 @@ private slots:
     void blendsCornerColours();
 };
 
-void TestHintLayout::splitsHeaderAndBody_data()
-{
+void TestHintLayout::splitsHeaderAndBody_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QByteArray>("header");
     QTest::addColumn<QByteArray>("body");
-    QTest::newRow("Edit1") << QByteArray("\x95" "Edit1\x95" "This is Edit1") << QByteArray("Edit1")
-                           << QByteArray("This is Edit1");
+    QTest::newRow("Edit1") << QByteArray("\x95"
+                                         "Edit1\x95"
+                                         "This is Edit1")
+                           << QByteArray("Edit1") << QByteArray("This is Edit1");
     QTest::newRow("Button1, body starts with an empty line")
-        << QByteArray("\x95ZelvarHint header\x95\r\n  This is ZelvarHint text\r\nwitch can bee multiline!")
+        << QByteArray(
+               "\x95ZelvarHint header\x95\r\n  This is ZelvarHint text\r\nwitch can bee multiline!")
         << QByteArray("ZelvarHint header")
         << QByteArray("\r\n  This is ZelvarHint text\r\nwitch can bee multiline!");
     QTest::newRow("RadioButton1, blanks kept")
-        << QByteArray("\x95- Hello -\x95           \r\nThis is RadioButton1") << QByteArray("- Hello -")
-        << QByteArray("           \r\nThis is RadioButton1");
-    QTest::newRow("CheckBox1") << QByteArray("\x95Smart hint\x95\r\nClick to enable or disable\r\nsmart mode.")
-                               << QByteArray("Smart hint")
-                               << QByteArray("\r\nClick to enable or disable\r\nsmart mode.");
-    QTest::newRow("no header") << QByteArray("This is Label1") << QByteArray() << QByteArray("This is Label1");
+        << QByteArray("\x95- Hello -\x95           \r\nThis is RadioButton1")
+        << QByteArray("- Hello -") << QByteArray("           \r\nThis is RadioButton1");
+    QTest::newRow("CheckBox1")
+        << QByteArray("\x95Smart hint\x95\r\nClick to enable or disable\r\nsmart mode.")
+        << QByteArray("Smart hint") << QByteArray("\r\nClick to enable or disable\r\nsmart mode.");
+    QTest::newRow("no header") << QByteArray("This is Label1") << QByteArray()
+                               << QByteArray("This is Label1");
     QTest::newRow("empty header") << QByteArray("\x95\x95This is Edit1") << QByteArray()
                                   << QByteArray("This is Edit1");
-    QTest::newRow("later markers belong to the body")
-        << QByteArray("\x95" "Edit1\x95This is\x95" "Edit1") << QByteArray("Edit1")
-        << QByteArray("This is\x95" "Edit1");
-    QTest::newRow("marker not first opens no header")
-        << QByteArray("This is\x95" "Edit1\x95") << QByteArray() << QByteArray("This is\x95" "Edit1\x95");
-    QTest::newRow("empty body") << QByteArray("\x95" "Edit1\x95") << QByteArray("Edit1") << QByteArray();
+    QTest::newRow("later markers belong to the body") << QByteArray("\x95"
+                                                                    "Edit1\x95This is\x95"
+                                                                    "Edit1")
+                                                      << QByteArray("Edit1")
+                                                      << QByteArray("This is\x95"
+                                                                    "Edit1");
+    QTest::newRow("marker not first opens no header") << QByteArray("This is\x95"
+                                                                    "Edit1\x95")
+                                                      << QByteArray()
+                                                      << QByteArray("This is\x95"
+                                                                    "Edit1\x95");
+    QTest::newRow("empty body") << QByteArray("\x95"
+                                              "Edit1\x95")
+                                << QByteArray("Edit1") << QByteArray();
     QTest::newRow("empty text") << QByteArray() << QByteArray() << QByteArray();
 }
 
-void TestHintLayout::splitsHeaderAndBody()
-{
+void TestHintLayout::splitsHeaderAndBody() {
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, header);
     QFETCH(QByteArray, body);
@@ -63,21 +73,19 @@ void TestHintLayout::splitsHeaderAndBody()
     QCOMPARE(QByteArray::fromStdString(hint.Body), body);
 }
 
-void TestHintLayout::unclosedHeaderMarkerIsARangeError_data()
-{
+void TestHintLayout::unclosedHeaderMarkerIsARangeError_data() {
     QTest::addColumn<QByteArray>("text");
-    QTest::newRow("header never closed") << QByteArray("\x95" "Edit1");
+    QTest::newRow("header never closed") << QByteArray("\x95"
+                                                       "Edit1");
     QTest::newRow("lone marker") << QByteArray("\x95");
 }
 
-void TestHintLayout::unclosedHeaderMarkerIsARangeError()
-{
+void TestHintLayout::unclosedHeaderMarkerIsARangeError() {
     QFETCH(QByteArray, text);
     QVERIFY_THROWS_EXCEPTION(ERangeError, HintLayout::ParseHint(text.toStdString()));
 }
 
-void TestHintLayout::computesFullAndCollapsedSizes_data()
-{
+void TestHintLayout::computesFullAndCollapsedSizes_data() {
     QTest::addColumn<QSize>("header"); // measured with the suffix in smart mode
     QTest::addColumn<QSize>("body");
     QTest::addColumn<bool>("smart");
@@ -86,32 +94,31 @@ void TestHintLayout::computesFullAndCollapsedSizes_data()
     QTest::addColumn<QSize>("first");
     QTest::newRow("smart off") << QSize(30, 15) << QSize(70, 13) << false << 15 << QSize(78, 36)
                                << QSize(78, 36);
-    QTest::newRow("smart on, body wider") << QSize(45, 15) << QSize(70, 13) << true << 15
-                                          << QSize(78, 36) << QSize(53, 23);
-    QTest::newRow("smart on, header with suffix wider") << QSize(45, 15) << QSize(20, 13) << true << 15
-                                                        << QSize(53, 36) << QSize(53, 23);
-    QTest::newRow("empty texts") << QSize(0, 0) << QSize(0, 0) << false << 0 << QSize(8, 8) << QSize(8, 8);
-    QTest::newRow("equal widths take the body") << QSize(40, 15) << QSize(40, 13) << false << 15
-                                                << QSize(48, 36) << QSize(48, 36);
+    QTest::newRow("smart on, body wider")
+        << QSize(45, 15) << QSize(70, 13) << true << 15 << QSize(78, 36) << QSize(53, 23);
+    QTest::newRow("smart on, header with suffix wider")
+        << QSize(45, 15) << QSize(20, 13) << true << 15 << QSize(53, 36) << QSize(53, 23);
+    QTest::newRow("empty texts") << QSize(0, 0) << QSize(0, 0) << false << 0 << QSize(8, 8)
+                                 << QSize(8, 8);
+    QTest::newRow("equal widths take the body")
+        << QSize(40, 15) << QSize(40, 13) << false << 15 << QSize(48, 36) << QSize(48, 36);
 }
 
-void TestHintLayout::computesFullAndCollapsedSizes()
-{
+void TestHintLayout::computesFullAndCollapsedSizes() {
     QFETCH(QSize, header);
     QFETCH(QSize, body);
     QFETCH(bool, smart);
     QFETCH(int, headerHeight);
     QFETCH(QSize, full);
     QFETCH(QSize, first);
-    const HintLayout::HintSizes sizes =
-        HintLayout::ComputeSizes({header.width(), header.height()}, {body.width(), body.height()}, smart);
+    const HintLayout::HintSizes sizes = HintLayout::ComputeSizes(
+        {header.width(), header.height()}, {body.width(), body.height()}, smart);
     QCOMPARE(sizes.HeaderHeight, headerHeight);
     QCOMPARE(QSize(sizes.FullWidth, sizes.FullHeight), full);
     QCOMPARE(QSize(sizes.HintWidth, sizes.HintHeight), first);
 }
 
-void TestHintLayout::cutsSizesToTheScreen_data()
-{
+void TestHintLayout::cutsSizesToTheScreen_data() {
     QTest::addColumn<QSize>("full");
     QTest::addColumn<QSize>("first");
     QTest::addColumn<QSize>("fullOnScreen");
@@ -119,15 +126,14 @@ void TestHintLayout::cutsSizesToTheScreen_data()
     const QSize screen(1280, 1024);
     QTest::newRow("fits") << QSize(300, 90) << QSize(120, 23) << QSize(300, 90) << QSize(120, 23);
     QTest::newRow("exactly the screen") << screen << screen << screen << screen;
-    QTest::newRow("a megabyte of words") << QSize(1032, 93008) << QSize(1032, 93008) << QSize(1032, 1024)
-                                         << QSize(1032, 1024);
-    QTest::newRow("one very long word, smart") << QSize(60008, 38) << QSize(90, 23) << QSize(1280, 38)
-                                               << QSize(90, 23);
+    QTest::newRow("a megabyte of words")
+        << QSize(1032, 93008) << QSize(1032, 93008) << QSize(1032, 1024) << QSize(1032, 1024);
+    QTest::newRow("one very long word, smart")
+        << QSize(60008, 38) << QSize(90, 23) << QSize(1280, 38) << QSize(90, 23);
 }
 
 // The header keeps its height; every other size is held to the screen.
-void TestHintLayout::cutsSizesToTheScreen()
-{
+void TestHintLayout::cutsSizesToTheScreen() {
     QFETCH(QSize, full);
     QFETCH(QSize, first);
     QFETCH(QSize, fullOnScreen);
@@ -144,34 +150,33 @@ void TestHintLayout::cutsSizesToTheScreen()
     QCOMPARE(QSize(cut.HintWidth, cut.HintHeight), firstOnScreen);
 }
 
-void TestHintLayout::placesHintBesideTheCursor_data()
-{
+void TestHintLayout::placesHintBesideTheCursor_data() {
     QTest::addColumn<QPoint>("cursor");
     QTest::addColumn<QSize>("hint");
     QTest::addColumn<QPoint>("place");
     const QSize hint(78, 36);
     QTest::newRow("room everywhere") << QPoint(600, 400) << hint << QPoint(600, 420);
-    QTest::newRow("exactly at the right and bottom edges") << QPoint(1202, 968) << hint << QPoint(1202, 988);
+    QTest::newRow("exactly at the right and bottom edges")
+        << QPoint(1202, 968) << hint << QPoint(1202, 988);
     QTest::newRow("one pixel beyond both edges") << QPoint(1203, 969) << hint << QPoint(1202, 933);
     QTest::newRow("only the right edge passed") << QPoint(1250, 100) << hint << QPoint(1202, 120);
     QTest::newRow("only the bottom edge passed") << QPoint(10, 1000) << hint << QPoint(10, 964);
-    QTest::newRow("taller than the room above") << QPoint(10, 20) << QSize(78, 1000) << QPoint(10, -980);
+    QTest::newRow("taller than the room above")
+        << QPoint(10, 20) << QSize(78, 1000) << QPoint(10, -980);
     QTest::newRow("wider than the screen") << QPoint(10, 20) << QSize(1300, 36) << QPoint(-20, 40);
     QTest::newRow("cursor at the origin") << QPoint(0, 0) << hint << QPoint(0, 20);
 }
 
-void TestHintLayout::placesHintBesideTheCursor()
-{
+void TestHintLayout::placesHintBesideTheCursor() {
     QFETCH(QPoint, cursor);
     QFETCH(QSize, hint);
     QFETCH(QPoint, place);
-    const TPoint result = HintLayout::PlaceHint({cursor.x(), cursor.y()}, hint.width(), hint.height(),
-                                                {1280, 1024});
+    const TPoint result =
+        HintLayout::PlaceHint({cursor.x(), cursor.y()}, hint.width(), hint.height(), {1280, 1024});
     QCOMPARE(QPoint(result.X, result.Y), place);
 }
 
-void TestHintLayout::growthInsetsAndAlphas_data()
-{
+void TestHintLayout::growthInsetsAndAlphas_data() {
     QTest::addColumn<int>("alphaValue");
     QTest::addColumn<QList<int>>("alphas");
     QTest::newRow("220") << 220 << QList<int>{22, 44, 66, 88, 110, 132, 154, 176, 198, 220};
@@ -179,8 +184,7 @@ void TestHintLayout::growthInsetsAndAlphas_data()
     QTest::newRow("0") << 0 << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 }
 
-void TestHintLayout::growthInsetsAndAlphas()
-{
+void TestHintLayout::growthInsetsAndAlphas() {
     QFETCH(int, alphaValue);
     QFETCH(QList<int>, alphas);
     const QList<int> expectedInsets{2, 4, 6, 7, 7, 7, 6, 4, 2, 0};
@@ -195,21 +199,20 @@ void TestHintLayout::growthInsetsAndAlphas()
     QCOMPARE(gotAlphas, alphas);
 }
 
-void TestHintLayout::blendsCornerColours_data()
-{
+void TestHintLayout::blendsCornerColours_data() {
     QTest::addColumn<uint>("base");
     QTest::addColumn<uint>("target");
     QTest::addColumn<int>("weight");
     QTest::addColumn<uint>("result");
     QTest::newRow("white into the demo frame") << 0xFFFFFFu << 0x966649u << 150 << 0xC2A594u;
     QTest::newRow("black into the demo frame") << 0x000000u << 0x966649u << 150 << 0x583C2Au;
-    QTest::newRow("white into grey truncates toward the base") << 0xFFFFFFu << 0x808080u << 150 << 0xB5B5B5u;
+    QTest::newRow("white into grey truncates toward the base")
+        << 0xFFFFFFu << 0x808080u << 150 << 0xB5B5B5u;
     QTest::newRow("weight 0 gives the base") << 0xFF123456u << 0x00ABCDEFu << 0 << 0x123456u;
     QTest::newRow("weight 255 gives the target") << 0x00123456u << 0xFFABCDEFu << 255 << 0xABCDEFu;
 }
 
-void TestHintLayout::blendsCornerColours()
-{
+void TestHintLayout::blendsCornerColours() {
     QFETCH(uint, base);
     QFETCH(uint, target);
     QFETCH(int, weight);

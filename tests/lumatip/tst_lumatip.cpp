@@ -14,12 +14,14 @@
 
 namespace {
 
-const std::string edit1Hint = "\x95" "Edit1\x95" "This is Edit1";
+const std::string edit1Hint = "\x95"
+                              "Edit1\x95"
+                              "This is Edit1";
 const std::string trackBar4Hint =
-    "\x95Hint ExpandDelayValue\x95\r\nChange hint expand delay value\r\n from 100 to 7000 msec.\r\n( If Smart mode is enabled )";
+    "\x95Hint ExpandDelayValue\x95\r\nChange hint expand delay value\r\n from 100 to 7000 "
+    "msec.\r\n( If Smart mode is enabled )";
 
-QWidget* windowOf(const TLumatip& tip)
-{
+QWidget* windowOf(const TLumatip& tip) {
     return WindowWidget(tip.HintWindow());
 }
 
@@ -58,29 +60,25 @@ private:
     std::unique_ptr<TApplication> app;
 };
 
-void TestLumatip::initTestCase()
-{
+void TestLumatip::initTestCase() {
     app = std::make_unique<TApplication>();
     Application->Initialize();
     RegisterLumatipClasses();
 }
 
-void TestLumatip::init()
-{
+void TestLumatip::init() {
     QCursor::setPos(100, 100);
     Application->SetHint(std::string());
 }
 
-void TestLumatip::cleanup()
-{
+void TestLumatip::cleanup() {
     Application->SetOnHint(nullptr);
     Application->SetOnShowHint(nullptr);
     QCOMPARE(WindowCount(), 0);
     QTRY_COMPARE(QApplication::topLevelWidgets().size(), 0);
 }
 
-void TestLumatip::startsWithItsDefaults()
-{
+void TestLumatip::startsWithItsDefaults() {
     TLumatip tip(nullptr);
     QCOMPARE(tip.ShowDelay(), 1000);
     QCOMPARE(tip.HideDelay(), 10000);
@@ -100,8 +98,7 @@ void TestLumatip::startsWithItsDefaults()
     QVERIFY(!tip.ShowTimer()->OnTimer());
 }
 
-void TestLumatip::settersClampAndPassOn_data()
-{
+void TestLumatip::settersClampAndPassOn_data() {
     QTest::addColumn<QString>("property");
     QTest::addColumn<int>("value");
     QTest::addColumn<int>("stored");
@@ -117,8 +114,7 @@ void TestLumatip::settersClampAndPassOn_data()
     QTest::newRow("AlphaValue 0") << "AlphaValue" << 0 << 0;
 }
 
-void TestLumatip::settersClampAndPassOn()
-{
+void TestLumatip::settersClampAndPassOn() {
     QFETCH(QString, property);
     QFETCH(int, value);
     QFETCH(int, stored);
@@ -144,16 +140,14 @@ void TestLumatip::settersClampAndPassOn()
         QCOMPARE(Application->HintPause(), 4321);
 }
 
-void TestLumatip::showDelayOfSameValueLeavesHintPause()
-{
+void TestLumatip::showDelayOfSameValueLeavesHintPause() {
     TLumatip tip(nullptr);
     Application->SetHintPause(77);
     tip.SetShowDelay(1000);
     QCOMPARE(Application->HintPause(), 77);
 }
 
-void TestLumatip::fontsAreCopiedNotKept()
-{
+void TestLumatip::fontsAreCopiedNotKept() {
     TLumatip tip(nullptr);
     TFont font;
     font.SetName("Segoe UI");
@@ -169,8 +163,7 @@ void TestLumatip::fontsAreCopiedNotKept()
     QVERIFY(tip.HeaderFont() != &font);
 }
 
-void TestLumatip::initWiresTimersAndEvents()
-{
+void TestLumatip::initWiresTimersAndEvents() {
     TLumatip tip(nullptr);
     tip.SetHideDelay(3000);
     tip.Init();
@@ -185,8 +178,7 @@ void TestLumatip::initWiresTimersAndEvents()
     QCOMPARE(Application->OnShowHintBoundTo(), &tip);
 }
 
-void TestLumatip::lastInitReceivesEventsAndTeardownReleasesOnlyItsOwn()
-{
+void TestLumatip::lastInitReceivesEventsAndTeardownReleasesOnlyItsOwn() {
     auto first = std::make_unique<TLumatip>(nullptr);
     first->Init();
     TLumatip second(nullptr);
@@ -203,8 +195,7 @@ void TestLumatip::lastInitReceivesEventsAndTeardownReleasesOnlyItsOwn()
     QVERIFY(!Application->OnShowHint());
 }
 
-void TestLumatip::growthMovesResizesAndFadesTheWindow()
-{
+void TestLumatip::growthMovesResizesAndFadesTheWindow() {
     LumatipFixture f;
     QVERIFY(!f.requestHint(edit1Hint));
     TLumatip& tip = *f.tip;
@@ -218,8 +209,9 @@ void TestLumatip::growthMovesResizesAndFadesTheWindow()
         f.tick();
         const int inset = insets[i];
         const QWidget* window = windowOf(tip);
-        QCOMPARE(window->geometry(), QRect(tip.HintLeft() - inset, tip.HintTop() - inset,
-                                           tip.HintWidth() + 2 * inset, tip.HintHeight() + 2 * inset));
+        QCOMPARE(window->geometry(),
+                 QRect(tip.HintLeft() - inset, tip.HintTop() - inset, tip.HintWidth() + 2 * inset,
+                       tip.HintHeight() + 2 * inset));
         QCOMPARE(qRound(window->windowOpacity() * 255), alphas[i]);
         QCOMPARE(tip.Bitmap()->Width(), tip.HintWidth() + 2 * inset);
     }
@@ -231,8 +223,7 @@ void TestLumatip::growthMovesResizesAndFadesTheWindow()
     QCOMPARE(qRound(windowOf(tip)->windowOpacity() * 255), 220);
 }
 
-void TestLumatip::growthAtInsetSevenSwellsSevenPixels()
-{
+void TestLumatip::growthAtInsetSevenSwellsSevenPixels() {
     LumatipFixture f;
     f.requestHint(edit1Hint);
     f.tick(4);
@@ -245,8 +236,7 @@ void TestLumatip::growthAtInsetSevenSwellsSevenPixels()
     QVERIFY(window->mask().contains(QRect(0, 0, tip.HintWidth() + 14, tip.HintHeight() + 14)));
 }
 
-void TestLumatip::requestIsLatchedUntilTheHintChanges()
-{
+void TestLumatip::requestIsLatchedUntilTheHintChanges() {
     LumatipFixture f;
     f.requestHint(edit1Hint);
     const HWND first = f.tip->HintWindow();
@@ -267,8 +257,7 @@ void TestLumatip::requestIsLatchedUntilTheHintChanges()
     Application->SetHint(std::string());
 }
 
-void TestLumatip::hideTimerLatchesAndChangeReleases()
-{
+void TestLumatip::hideTimerLatchesAndChangeReleases() {
     LumatipFixture f;
     f.requestHint(edit1Hint);
     f.tick(10);
@@ -284,8 +273,7 @@ void TestLumatip::hideTimerLatchesAndChangeReleases()
     QVERIFY(!f.tip->Showing());
 }
 
-void TestLumatip::hideDuringGrowthStopsEveryTimer()
-{
+void TestLumatip::hideDuringGrowthStopsEveryTimer() {
     LumatipFixture f;
     f.requestHint(edit1Hint);
     f.tick(3);
@@ -297,8 +285,7 @@ void TestLumatip::hideDuringGrowthStopsEveryTimer()
     Application->SetHint(std::string());
 }
 
-void TestLumatip::smartHintCollapsesThenExpandsAtTheCursor()
-{
+void TestLumatip::smartHintCollapsesThenExpandsAtTheCursor() {
     LumatipFixture f;
     TLumatip& tip = *f.tip;
     tip.SetSmart(true);
@@ -318,8 +305,7 @@ void TestLumatip::smartHintCollapsesThenExpandsAtTheCursor()
     Application->SetHint(std::string());
 }
 
-void TestLumatip::smartSwitchedDuringGrowth()
-{
+void TestLumatip::smartSwitchedDuringGrowth() {
     LumatipFixture f;
     TLumatip& tip = *f.tip;
     f.requestHint(edit1Hint); // built full
@@ -343,8 +329,7 @@ void TestLumatip::smartSwitchedDuringGrowth()
     Application->SetHint(std::string());
 }
 
-void TestLumatip::zeroDelaysNeverFire()
-{
+void TestLumatip::zeroDelaysNeverFire() {
     LumatipFixture f;
     TLumatip& tip = *f.tip;
     tip.SetHideDelay(0);
@@ -362,8 +347,7 @@ void TestLumatip::zeroDelaysNeverFire()
     Application->SetHint(std::string());
 }
 
-void TestLumatip::failedWindowCreationLatchesSilently()
-{
+void TestLumatip::failedWindowCreationLatchesSilently() {
     LumatipFixture f;
     QVERIFY(UnregisterClassA(TLumatip::WindowClassName));
     QVERIFY(!f.requestHint(edit1Hint));
@@ -379,11 +363,11 @@ void TestLumatip::failedWindowCreationLatchesSilently()
     Application->SetHint(std::string());
 }
 
-void TestLumatip::unclosedHeaderMarkerLatchesWithoutWindow()
-{
+void TestLumatip::unclosedHeaderMarkerLatchesWithoutWindow() {
     LumatipFixture f;
     f.requestHint(edit1Hint);
-    Application->SetHint(std::string("\x95" "Edit1"));
+    Application->SetHint(std::string("\x95"
+                                     "Edit1"));
     QVERIFY_THROWS_EXCEPTION(ERangeError, f.raiseShowHint());
     QCOMPARE(f.tip->HintWindow(), HWND(0));
     QVERIFY(f.tip->Showing());
@@ -393,8 +377,7 @@ void TestLumatip::unclosedHeaderMarkerLatchesWithoutWindow()
     QVERIFY(!f.tip->Showing());
 }
 
-void TestLumatip::emptyHintClearsTheHeader()
-{
+void TestLumatip::emptyHintClearsTheHeader() {
     LumatipFixture f;
     f.requestHint(edit1Hint);
     Application->SetHint(std::string());
@@ -404,8 +387,7 @@ void TestLumatip::emptyHintClearsTheHeader()
     Application->SetHint("x");
 }
 
-void TestLumatip::destroyingComponentRemovesItsWindow()
-{
+void TestLumatip::destroyingComponentRemovesItsWindow() {
     LumatipFixture f;
     f.requestHint(edit1Hint);
     f.tick(2);
@@ -416,8 +398,7 @@ void TestLumatip::destroyingComponentRemovesItsWindow()
     QVERIFY(!Application->OnHint());
 }
 
-void TestLumatip::timersDriveAWholeHint()
-{
+void TestLumatip::timersDriveAWholeHint() {
     LumatipFixture f;
     TLumatip& tip = *f.tip;
     tip.SetHideDelay(300);

@@ -14,25 +14,30 @@
 
 namespace {
 
-const std::string demoGradient =
-    "V\x95" "3\x95" "0\x95" "16446959\x95" "663\x95" "14336165\x95" "1000\x95" "16246994\x95";
-const std::string edit1Hint = "\x95" "Edit1\x95" "This is Edit1";
+const std::string demoGradient = "V\x95"
+                                 "3\x95"
+                                 "0\x95"
+                                 "16446959\x95"
+                                 "663\x95"
+                                 "14336165\x95"
+                                 "1000\x95"
+                                 "16246994\x95";
+const std::string edit1Hint = "\x95"
+                              "Edit1\x95"
+                              "This is Edit1";
 constexpr TColor demoRectColor = 9856585;
 
-QRgb rgbOf(TColor color)
-{
+QRgb rgbOf(TColor color) {
     const auto c = static_cast<std::uint32_t>(color);
     return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
-TColor colorOf(QRgb rgb)
-{
+TColor colorOf(QRgb rgb) {
     return qRed(rgb) | qGreen(rgb) << 8 | qBlue(rgb) << 16;
 }
 
 // The demo component's looks: bold header and body in the demo fonts, the demo gradient and frame.
-void styleAsDemo(TLumatip& tip)
-{
+void styleAsDemo(TLumatip& tip) {
     tip.HeaderFont()->SetName("Segoe UI");
     tip.HeaderFont()->SetHeight(-11);
     tip.HeaderFont()->SetColor(6702389);
@@ -44,8 +49,7 @@ void styleAsDemo(TLumatip& tip)
 }
 
 // The gradient alone at W x H, the background the painter starts from.
-QImage backgroundOf(const TLumatip& tip, int width, int height)
-{
+QImage backgroundOf(const TLumatip& tip, int width, int height) {
     TBitmap bitmap;
     bitmap.SetSize(width, height);
     tip.BkGradient()->Draw(bitmap.Canvas()->Handle(), 0, 0, width, height);
@@ -53,8 +57,7 @@ QImage backgroundOf(const TLumatip& tip, int width, int height)
 }
 
 // Where the picture differs from its background inside the frame: the text.
-QRect textBounds(const QImage& picture, const QImage& background)
-{
+QRect textBounds(const QImage& picture, const QImage& background) {
     QRect bounds;
     for (int y = 2; y < picture.height() - 2; ++y)
         for (int x = 2; x < picture.width() - 2; ++x)
@@ -84,20 +87,17 @@ private:
     std::unique_ptr<TApplication> app;
 };
 
-void TestLumatipPaint::initTestCase()
-{
+void TestLumatipPaint::initTestCase() {
     app = std::make_unique<TApplication>();
     Application->Initialize();
 }
 
-void TestLumatipPaint::cleanup()
-{
+void TestLumatipPaint::cleanup() {
     Application->SetHint(std::string());
     QCOMPARE(WindowCount(), 0);
 }
 
-void TestLumatipPaint::measuresWithTheComponentsFonts()
-{
+void TestLumatipPaint::measuresWithTheComponentsFonts() {
     LumatipFixture f;
     styleAsDemo(*f.tip);
     f.requestHint(edit1Hint);
@@ -121,15 +121,13 @@ void TestLumatipPaint::measuresWithTheComponentsFonts()
     QVERIFY(tip.FullHeight() > 3 * bodyLine);
 }
 
-void TestLumatipPaint::paintsFrameAndSoftenedCorners_data()
-{
+void TestLumatipPaint::paintsFrameAndSoftenedCorners_data() {
     QTest::addColumn<int>("inset");
     QTest::newRow("inset 0") << 0;
     QTest::newRow("inset 7") << 7;
 }
 
-void TestLumatipPaint::paintsFrameAndSoftenedCorners()
-{
+void TestLumatipPaint::paintsFrameAndSoftenedCorners() {
     QFETCH(int, inset);
     LumatipFixture f;
     TLumatip& tip = *f.tip;
@@ -150,7 +148,8 @@ void TestLumatipPaint::paintsFrameAndSoftenedCorners()
         QCOMPARE(picture.pixel(w - 1, y), frame);
     }
     const QImage background = backgroundOf(tip, w, h);
-    for (const QPoint corner : {QPoint(1, 1), QPoint(w - 2, 1), QPoint(1, h - 2), QPoint(w - 2, h - 2)}) {
+    for (const QPoint corner :
+         {QPoint(1, 1), QPoint(w - 2, 1), QPoint(1, h - 2), QPoint(w - 2, h - 2)}) {
         const TColor expected = BlendColor(colorOf(background.pixel(corner)), demoRectColor, 150);
         QCOMPARE(picture.pixel(corner), rgbOf(expected));
     }
@@ -160,8 +159,7 @@ void TestLumatipPaint::paintsFrameAndSoftenedCorners()
     QVERIFY(text.top() >= inset + 4);
 }
 
-void TestLumatipPaint::insetMovesOnlyTheText()
-{
+void TestLumatipPaint::insetMovesOnlyTheText() {
     LumatipFixture f;
     TLumatip& tip = *f.tip;
     styleAsDemo(tip);
@@ -178,8 +176,7 @@ void TestLumatipPaint::insetMovesOnlyTheText()
     QVERIFY(atRest.bottom() > tip.HeaderHeight() + 4);
 }
 
-void TestLumatipPaint::collapsedHintShowsHeaderWithSuffixOnly()
-{
+void TestLumatipPaint::collapsedHintShowsHeaderWithSuffixOnly() {
     LumatipFixture f;
     TLumatip& tip = *f.tip;
     styleAsDemo(tip);
@@ -200,16 +197,14 @@ void TestLumatipPaint::collapsedHintShowsHeaderWithSuffixOnly()
     QVERIFY(expanded.bottom() > tip.HeaderHeight() + 4);
 }
 
-void TestLumatipPaint::frameOptions_data()
-{
+void TestLumatipPaint::frameOptions_data() {
     QTest::addColumn<bool>("showRect");
     QTest::addColumn<bool>("round");
     QTest::newRow("no frame, round ignored") << false << true;
     QTest::newRow("frame with square corners") << true << false;
 }
 
-void TestLumatipPaint::frameOptions()
-{
+void TestLumatipPaint::frameOptions() {
     QFETCH(bool, showRect);
     QFETCH(bool, round);
     LumatipFixture f;
@@ -226,8 +221,7 @@ void TestLumatipPaint::frameOptions()
     QCOMPARE(picture.pixel(38, 28), background.pixel(38, 28));
 }
 
-void TestLumatipPaint::systemColourFrameFollowsThePalette()
-{
+void TestLumatipPaint::systemColourFrameFollowsThePalette() {
     LumatipFixture f;
     TLumatip& tip = *f.tip;
     styleAsDemo(tip);

@@ -11,37 +11,39 @@
 namespace {
 
 // The demo form's gradient: vertical, three stops.
-const std::string demoText =
-    "V\x95" "3\x95" "0\x95" "16446959\x95" "663\x95" "14336165\x95" "1000\x95" "16246994\x95";
+const std::string demoText = "V\x95"
+                             "3\x95"
+                             "0\x95"
+                             "16446959\x95"
+                             "663\x95"
+                             "14336165\x95"
+                             "1000\x95"
+                             "16246994\x95";
 
-std::string pieces(std::initializer_list<const char*> fields, const char* head = "V")
-{
+std::string pieces(std::initializer_list<const char*> fields, const char* head = "V") {
     std::string text = std::string(head) + "\x95";
     for (const char* field : fields)
         text += std::string(field) + "\x95";
     return text;
 }
 
-QRgb rgbOf(std::uint32_t color)
-{
+QRgb rgbOf(std::uint32_t color) {
     return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
 // One channel of a two-vertex fill at offset t of a span of length n, as the fill computes it.
-int channelAt(int c0, int c1, int t, int n)
-{
+int channelAt(int c0, int c1, int t, int n) {
     return ((c0 * 256 * (n - t) + c1 * 256 * t) / n) >> 8;
 }
 
-QRgb mixAt(std::uint32_t c0, std::uint32_t c1, int t, int n)
-{
-    return qRgb(channelAt(c0 & 0xFF, c1 & 0xFF, t, n), channelAt((c0 >> 8) & 0xFF, (c1 >> 8) & 0xFF, t, n),
+QRgb mixAt(std::uint32_t c0, std::uint32_t c1, int t, int n) {
+    return qRgb(channelAt(c0 & 0xFF, c1 & 0xFF, t, n),
+                channelAt((c0 >> 8) & 0xFF, (c1 >> 8) & 0xFF, t, n),
                 channelAt((c0 >> 16) & 0xFF, (c1 >> 16) & 0xFF, t, n));
 }
 
 // A bitmap painted white, then with the gradient drawn over (0, 0, width, height).
-QImage drawn(const TZelvarGradient& gradient, int width, int height)
-{
+QImage drawn(const TZelvarGradient& gradient, int width, int height) {
     TBitmap bitmap;
     bitmap.SetWidth(width);
     bitmap.SetHeight(height);
@@ -72,8 +74,7 @@ private slots:
     void cannotBeAssigned();
 };
 
-void TestZelvarGradient::parsesTheDemoGradient()
-{
+void TestZelvarGradient::parsesTheDemoGradient() {
     TZelvarGradient gradient;
     gradient.SetStoredString(demoText);
     QCOMPARE(gradient.StoredString(), demoText);
@@ -87,8 +88,7 @@ void TestZelvarGradient::parsesTheDemoGradient()
     QCOMPARE(gradient.Color(2), 16246994);
 }
 
-void TestZelvarGradient::drawsTheDemoGradientInTwoBands()
-{
+void TestZelvarGradient::drawsTheDemoGradientInTwoBands() {
     TZelvarGradient gradient;
     gradient.SetStoredString(demoText);
     const QImage image = drawn(gradient, 100, 64);
@@ -99,11 +99,11 @@ void TestZelvarGradient::drawsTheDemoGradientInTwoBands()
         QCOMPARE(image.pixel(50, y), mixAt(0xDAC0A5, 0xF7E8D2, y - 42, 22));
     QCOMPARE(image.pixel(0, 0), rgbOf(0xFAF5EF));
     QCOMPARE(image.pixel(99, 42), rgbOf(0xDAC0A5));
-    QCOMPARE(image.pixel(99, 63), image.pixel(0, 63)); // a vertical gradient is constant along a row
+    QCOMPARE(image.pixel(99, 63),
+             image.pixel(0, 63)); // a vertical gradient is constant along a row
 }
 
-void TestZelvarGradient::newGradientPaintsBlackHorizontally()
-{
+void TestZelvarGradient::newGradientPaintsBlackHorizontally() {
     TZelvarGradient gradient;
     QCOMPARE(gradient.StoredString(), std::string());
     QVERIFY(gradient.Horizontal());
@@ -113,8 +113,7 @@ void TestZelvarGradient::newGradientPaintsBlackHorizontally()
     QCOMPARE(image.pixel(9, 4), qRgb(0, 0, 0));
 }
 
-void TestZelvarGradient::readsEdgeCases_data()
-{
+void TestZelvarGradient::readsEdgeCases_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("error"); // empty: parses
     QTest::addColumn<bool>("horizontal");
@@ -125,30 +124,39 @@ void TestZelvarGradient::readsEdgeCases_data()
     QTest::newRow("H alone") << QByteArray("H") << "ERangeError" << true << 2 << 0;
     QTest::newRow("two characters") << QByteArray("V\x95") << "ERangeError" << false << 2 << 0;
     QTest::newRow("count 0") << QByteArray(pieces({"0"}).c_str()) << "" << false << 0 << -1;
-    QTest::newRow("count 1") << QByteArray(pieces({"1", "5", "255"}).c_str()) << "" << false << 1 << 5;
-    QTest::newRow("lower-case h is vertical") << QByteArray(pieces({"1", "5", "255"}, "h").c_str()) << ""
-                                              << false << 1 << 5;
-    QTest::newRow("second character is never read")
-        << QByteArray("Hx2\x95" "7\x95" "0\x95" "9\x95" "0\x95") << "" << true << 2 << 7;
-    QTest::newRow("count 3 with two pairs")
-        << QByteArray(pieces({"3", "1", "2", "3", "4"}).c_str()) << "ERangeError" << false << 3 << 1;
+    QTest::newRow("count 1") << QByteArray(pieces({"1", "5", "255"}).c_str()) << "" << false << 1
+                             << 5;
+    QTest::newRow("lower-case h is vertical")
+        << QByteArray(pieces({"1", "5", "255"}, "h").c_str()) << "" << false << 1 << 5;
+    QTest::newRow("second character is never read") << QByteArray("Hx2\x95"
+                                                                  "7\x95"
+                                                                  "0\x95"
+                                                                  "9\x95"
+                                                                  "0\x95")
+                                                    << "" << true << 2 << 7;
+    QTest::newRow("count 3 with two pairs") << QByteArray(pieces({"3", "1", "2", "3", "4"}).c_str())
+                                            << "ERangeError" << false << 3 << 1;
     QTest::newRow("extra pairs and tail ignored")
-        << QByteArray((pieces({"1", "8", "9", "10", "11"}) + "tail").c_str()) << "" << false << 1 << 8;
-    QTest::newRow("blank before digits") << QByteArray(pieces({"1", " 25", "0"}).c_str()) << "" << false << 1
-                                         << 25;
-    QTest::newRow("plus sign") << QByteArray(pieces({"1", "+25", "0"}).c_str()) << "" << false << 1 << 25;
-    QTest::newRow("dollar hex") << QByteArray(pieces({"1", "$19", "0"}).c_str()) << "" << false << 1 << 25;
-    QTest::newRow("0x hex") << QByteArray(pieces({"1", "0x19", "0"}).c_str()) << "" << false << 1 << 25;
-    QTest::newRow("blank after digits")
-        << QByteArray(pieces({"1", "25 ", "0"}).c_str()) << "'25 ' is not a valid integer value" << false << 1
-        << 0;
+        << QByteArray((pieces({"1", "8", "9", "10", "11"}) + "tail").c_str()) << "" << false << 1
+        << 8;
+    QTest::newRow("blank before digits")
+        << QByteArray(pieces({"1", " 25", "0"}).c_str()) << "" << false << 1 << 25;
+    QTest::newRow("plus sign") << QByteArray(pieces({"1", "+25", "0"}).c_str()) << "" << false << 1
+                               << 25;
+    QTest::newRow("dollar hex") << QByteArray(pieces({"1", "$19", "0"}).c_str()) << "" << false << 1
+                                << 25;
+    QTest::newRow("0x hex") << QByteArray(pieces({"1", "0x19", "0"}).c_str()) << "" << false << 1
+                            << 25;
+    QTest::newRow("blank after digits") << QByteArray(pieces({"1", "25 ", "0"}).c_str())
+                                        << "'25 ' is not a valid integer value" << false << 1 << 0;
     QTest::newRow("empty field") << QByteArray(pieces({"1", "", "0"}).c_str())
                                  << "'' is not a valid integer value" << false << 1 << 0;
-    QTest::newRow("count field never closed") << QByteArray("V\x95" "12") << "ERangeError" << false << 2 << 0;
+    QTest::newRow("count field never closed") << QByteArray("V\x95"
+                                                            "12")
+                                              << "ERangeError" << false << 2 << 0;
 }
 
-void TestZelvarGradient::readsEdgeCases()
-{
+void TestZelvarGradient::readsEdgeCases() {
     QFETCH(QByteArray, text);
     QFETCH(QString, error);
     QFETCH(bool, horizontal);
@@ -173,8 +181,7 @@ void TestZelvarGradient::readsEdgeCases()
         QCOMPARE(gradient.Position(0), firstPosition);
 }
 
-void TestZelvarGradient::notifiesTwicePerAssignment()
-{
+void TestZelvarGradient::notifiesTwicePerAssignment() {
     TZelvarGradient gradient;
     QList<TObject*> senders;
     gradient.SetOnChange([&](TObject* sender) { senders << sender; });
@@ -189,12 +196,12 @@ void TestZelvarGradient::notifiesTwicePerAssignment()
     QVERIFY(senders.isEmpty());
 }
 
-void TestZelvarGradient::failureKeepsWhatWasReadBefore()
-{
+void TestZelvarGradient::failureKeepsWhatWasReadBefore() {
     TZelvarGradient gradient;
     gradient.SetStoredString(demoText);
     // Count 3, stop 0 complete, stop 1's colour broken: stop 2 keeps the demo's values.
-    QVERIFY_THROWS_EXCEPTION(EConvertError, gradient.SetStoredString(pieces({"3", "10", "20", "30", "x"}, "H")));
+    QVERIFY_THROWS_EXCEPTION(EConvertError,
+                             gradient.SetStoredString(pieces({"3", "10", "20", "30", "x"}, "H")));
     QVERIFY(gradient.Horizontal());
     QCOMPARE(gradient.Count(), 3u);
     QCOMPARE(gradient.Position(0), 10);
@@ -204,8 +211,7 @@ void TestZelvarGradient::failureKeepsWhatWasReadBefore()
     QCOMPARE(gradient.Position(2), 1000);
 }
 
-void TestZelvarGradient::refusesCountsItCannotHold_data()
-{
+void TestZelvarGradient::refusesCountsItCannotHold_data() {
     QTest::addColumn<QByteArray>("count");
     QTest::newRow("-1") << QByteArray("-1");
     QTest::newRow("2147483647") << QByteArray("2147483647");
@@ -213,18 +219,17 @@ void TestZelvarGradient::refusesCountsItCannotHold_data()
     QTest::newRow("hex all ones") << QByteArray("$FFFFFFFF");
 }
 
-void TestZelvarGradient::refusesCountsItCannotHold()
-{
+void TestZelvarGradient::refusesCountsItCannotHold() {
     QFETCH(QByteArray, count);
     TZelvarGradient gradient;
     gradient.SetStoredString(demoText);
-    QVERIFY_THROWS_EXCEPTION(ERangeError, gradient.SetStoredString(pieces({count.constData(), "0", "0"})));
+    QVERIFY_THROWS_EXCEPTION(ERangeError,
+                             gradient.SetStoredString(pieces({count.constData(), "0", "0"})));
     QCOMPARE(gradient.Count(), 3u); // refused before anything was resized
     QCOMPARE(gradient.Color(2), 16246994);
 }
 
-void TestZelvarGradient::drawsHorizontalBorderAtTheStopPosition()
-{
+void TestZelvarGradient::drawsHorizontalBorderAtTheStopPosition() {
     TZelvarGradient gradient;
     gradient.SetStoredString(pieces({"3", "0", "255", "663", "16711680", "1000", "65280"}, "H"));
     const QImage image = drawn(gradient, 100, 64);
@@ -236,23 +241,23 @@ void TestZelvarGradient::drawsHorizontalBorderAtTheStopPosition()
     QCOMPARE(image.pixel(99, 0), mixAt(16711680, 65280, 33, 34));
 }
 
-void TestZelvarGradient::leavesBandsOutsideTheStopsUnpainted()
-{
+void TestZelvarGradient::leavesBandsOutsideTheStopsUnpainted() {
     TZelvarGradient gradient;
-    // Descending stops starting at 800: drawn in stop order, nothing above row 40 of the first band.
+    // Descending stops starting at 800: drawn in stop order, nothing above row 40 of the first
+    // band.
     gradient.SetStoredString(pieces({"2", "800", "0", "200", "255"}));
     QImage image = drawn(gradient, 10, 100);
     QCOMPARE(image.pixel(5, 10), qRgb(255, 255, 255));
     QCOMPARE(image.pixel(5, 90), qRgb(255, 255, 255));
-    QCOMPARE(image.pixel(5, 20), mixAt(255, 0, 0, 60)); // reversed vertices: each colour at its own end
+    QCOMPARE(image.pixel(5, 20),
+             mixAt(255, 0, 0, 60)); // reversed vertices: each colour at its own end
     // Positions far outside 0..1000 are drawn clipped, not refused.
     gradient.SetStoredString(pieces({"2", "-2000000000", "0", "2000000000", "255"}));
     image = drawn(gradient, 10, 100);
     QVERIFY(image.pixel(5, 50) != qRgb(255, 255, 255));
 }
 
-void TestZelvarGradient::resolvesSystemColoursOnEveryDraw()
-{
+void TestZelvarGradient::resolvesSystemColoursOnEveryDraw() {
     TZelvarGradient gradient;
     gradient.SetStoredString(pieces({"2", "0", "-2147483633", "1000", "-2147483633"}));
     QPalette palette = QGuiApplication::palette();
@@ -264,8 +269,7 @@ void TestZelvarGradient::resolvesSystemColoursOnEveryDraw()
     QCOMPARE(drawn(gradient, 4, 4).pixel(1, 1), qRgb(200, 100, 50));
 }
 
-void TestZelvarGradient::cannotBeAssigned()
-{
+void TestZelvarGradient::cannotBeAssigned() {
     TZelvarGradient a;
     TZelvarGradient b;
     try {

@@ -16,49 +16,50 @@ private slots:
     void refusesUnknownCodePages();
 };
 
-void TestCodePage::bulletIsTheHeaderMarker_data()
-{
+void TestCodePage::bulletIsTheHeaderMarker_data() {
     QTest::addColumn<int>("codePage");
     for (int cp : {874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258})
         QTest::newRow(qPrintable(QString("cp%1").arg(cp))) << cp;
 }
 
-void TestCodePage::bulletIsTheHeaderMarker()
-{
+void TestCodePage::bulletIsTheHeaderMarker() {
     QFETCH(int, codePage);
     TCodePage::SetCurrent(codePage);
     QCOMPARE(TCodePage::FromUnicode(QString(QChar(0x2022))), std::string("\x95"));
     QCOMPARE(TCodePage::ToUnicode("\x95"), QString(QChar(0x2022)));
 }
 
-void TestCodePage::roundTripsWindows1252()
-{
-    const QString text = QString::fromUtf8("\xE2\x80\xA2" "Edit1\xE2\x80\xA2 caf\xC3\xA9 \xE2\x82\xAC 5\r\n");
+void TestCodePage::roundTripsWindows1252() {
+    const QString text = QString::fromUtf8("\xE2\x80\xA2"
+                                           "Edit1\xE2\x80\xA2 caf\xC3\xA9 \xE2\x82\xAC 5\r\n");
     const std::string ansi = TCodePage::FromUnicode(text);
-    QCOMPARE(ansi, std::string("\x95" "Edit1\x95 caf\xE9 \x80 5\r\n"));
+    QCOMPARE(ansi, std::string("\x95"
+                               "Edit1\x95 caf\xE9 \x80 5\r\n"));
     QCOMPARE(TCodePage::ToUnicode(ansi), text);
     QCOMPARE(TCodePage::FromUnicode(QString()), std::string());
 }
 
-void TestCodePage::replacesWhatTheCodePageCannotHold()
-{
+void TestCodePage::replacesWhatTheCodePageCannotHold() {
     // A Cyrillic letter and an emoji have no place in Windows-1252; the rest of the text survives.
-    QCOMPARE(TCodePage::FromUnicode(QString::fromUtf8("a\xD0\x96" "b\xF0\x9F\x98\x80" "c")),
+    QCOMPARE(TCodePage::FromUnicode(QString::fromUtf8("a\xD0\x96"
+                                                      "b\xF0\x9F\x98\x80"
+                                                      "c")),
              std::string("a?b?c"));
     // 0x81 is undefined in Windows-1252.
-    QCOMPARE(TCodePage::ToUnicode("a\x81" "b"), QString::fromUtf8("a\xEF\xBF\xBD" "b"));
+    QCOMPARE(TCodePage::ToUnicode("a\x81"
+                                  "b"),
+             QString::fromUtf8("a\xEF\xBF\xBD"
+                               "b"));
 }
 
-void TestCodePage::selectsAnotherCodePage()
-{
+void TestCodePage::selectsAnotherCodePage() {
     TCodePage::SetCurrent(1251);
     QCOMPARE(TCodePage::Current(), 1251);
     QCOMPARE(TCodePage::FromUnicode(QString::fromUtf8("\xD0\x96")), std::string("\xC6"));
     QCOMPARE(TCodePage::ToUnicode("\xC6"), QString::fromUtf8("\xD0\x96"));
 }
 
-void TestCodePage::refusesUnknownCodePages()
-{
+void TestCodePage::refusesUnknownCodePages() {
     QVERIFY_THROWS_EXCEPTION(EConvertError, TCodePage::SetCurrent(65001));
     QVERIFY_THROWS_EXCEPTION(EConvertError, TCodePage::SetCurrent(437));
     QCOMPARE(TCodePage::Current(), 1252);

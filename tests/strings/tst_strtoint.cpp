@@ -15,8 +15,7 @@ private slots:
     void checkedCharacterAccess();
 };
 
-void TestStrToInt::convertsValidSyntax_data()
-{
+void TestStrToInt::convertsValidSyntax_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<int>("value");
     QTest::newRow("decimal") << QByteArray("25") << 25;
@@ -41,15 +40,13 @@ void TestStrToInt::convertsValidSyntax_data()
     QTest::newRow("system colour") << QByteArray("-2147483633") << int(0x8000000F);
 }
 
-void TestStrToInt::convertsValidSyntax()
-{
+void TestStrToInt::convertsValidSyntax() {
     QFETCH(QByteArray, text);
     QFETCH(int, value);
     QCOMPARE(StrToInt(text.toStdString()), value);
 }
 
-void TestStrToInt::rejectsInvalidSyntax_data()
-{
+void TestStrToInt::rejectsInvalidSyntax_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::newRow("empty") << QByteArray("");
     QTest::newRow("blanks only") << QByteArray("   ");
@@ -70,8 +67,7 @@ void TestStrToInt::rejectsInvalidSyntax_data()
     QTest::newRow("tab is not a blank") << QByteArray("\t25");
 }
 
-void TestStrToInt::rejectsInvalidSyntax()
-{
+void TestStrToInt::rejectsInvalidSyntax() {
     QFETCH(QByteArray, text);
     std::int32_t value = 7;
     QVERIFY(!TryStrToInt(text.toStdString(), value));
@@ -85,8 +81,7 @@ void TestStrToInt::rejectsInvalidSyntax()
     }
 }
 
-void TestStrToInt::checkedCharacterAccess()
-{
+void TestStrToInt::checkedCharacterAccess() {
     const std::string s = "abc";
     QCOMPARE(AnsiStrings::CharAt(s, 1), 'a');
     QCOMPARE(AnsiStrings::CharAt(s, 3), 'c');
