@@ -1,7 +1,7 @@
 // The background gradient is drawn on every 10 ms tick of the show animation; compare it with
 // the cheapest fill Qt has for the same rectangle, and show that it allocates nothing.
 #include "AllocationCounter.h"
-#include "DemoHints.h"
+#include "DemoLooks.h"
 #include "TZelvarGradient.h"
 #include "graphics/TBitmap.h"
 #include "graphics/TCanvas.h"

@@ -2,7 +2,7 @@
 // measure, paint), each beside what Qt does to show the same text in its own tooltip: a QLabel
 // in the tooltip's style that takes the text, sizes itself and renders into an image.
 #include "AllocationCounter.h"
-#include "DemoHints.h"
+#include "DemoLooks.h"
 #include "TLumatip.h"
 #include "TZelvarGradient.h"
 #include "app/TApplication.h"
@@ -25,14 +25,7 @@ constexpr int FrameInset = 7;
 // A component styled as the demo's, holding the hint of demo control `index`.
 std::unique_ptr<TLumatip> demoTip(std::size_t index) {
     auto tip = std::make_unique<TLumatip>(nullptr);
-    tip->HeaderFont()->SetName("Segoe UI");
-    tip->HeaderFont()->SetHeight(-11);
-    tip->HeaderFont()->SetColor(6702389);
-    tip->HeaderFont()->SetStyle(TFontStyles() << fsBold);
-    tip->TextFont()->SetName("Segoe UI");
-    tip->TextFont()->SetHeight(-11);
-    tip->BkGradient()->SetStoredString(demoGradient);
-    tip->SetRectColor(9856585);
+    styleAsDemo(*tip);
     Application->SetHint(demoHints().at(index));
     tip->HintParser();
     tip->MeasureHint();

@@ -5,7 +5,7 @@
 //
 // Usage: soak_hint_cycles [cycles, default 10000]; runs on Qt's offscreen platform unless
 // QT_QPA_PLATFORM says otherwise.
-#include "DemoHints.h"
+#include "DemoLooks.h"
 #include "HintLayout.h"
 #include "TLumatip.h"
 #include "TZelvarGradient.h"
@@ -35,9 +35,6 @@ constexpr long ReportEvery = 1000;
 constexpr int GrowthTicks = HintLayout::AnimStart / HintLayout::AnimStepSize;
 // Heap growth after the warm-up beyond this counts as a leak: 100 bytes a cycle over 10,000.
 constexpr long long HeapGrowthLimitKiB = 1024;
-constexpr int FontHeight = -11;
-constexpr TColor HeaderColor = 6702389;
-constexpr TColor RectColor = 9856585;
 
 struct Memory {
     long long ResidentKiB = 0;
@@ -65,14 +62,7 @@ void print(const char* when, long cycle, const Memory& memory) {
 // The component as the demo's form file sets it up.
 std::unique_ptr<TLumatip> demoTip() {
     auto tip = std::make_unique<TLumatip>(nullptr);
-    tip->HeaderFont()->SetName("Segoe UI");
-    tip->HeaderFont()->SetHeight(FontHeight);
-    tip->HeaderFont()->SetColor(HeaderColor);
-    tip->HeaderFont()->SetStyle(TFontStyles() << fsBold);
-    tip->TextFont()->SetName("Segoe UI");
-    tip->TextFont()->SetHeight(FontHeight);
-    tip->BkGradient()->SetStoredString(demoGradient);
-    tip->SetRectColor(RectColor);
+    styleAsDemo(*tip);
     tip->Init();
     return tip;
 }

@@ -3,7 +3,7 @@
 // many hints shown and hidden, with the process's memory and its X resources before and after.
 //
 // Usage: x11_growth_soak [growth runs] [soak hints]; needs DISPLAY (scripts/measure-x11.sh).
-#include "DemoHints.h"
+#include "DemoLooks.h"
 #include "TLumatip.h"
 #include "TZelvarGradient.h"
 #include "app/TApplication.h"
@@ -31,17 +31,6 @@ namespace {
 
 constexpr int GrowthTicks = 10;
 constexpr int WarmUpHints = 50;
-
-void styleAsDemo(TLumatip& tip) {
-    tip.HeaderFont()->SetName("Segoe UI");
-    tip.HeaderFont()->SetHeight(-11);
-    tip.HeaderFont()->SetColor(6702389);
-    tip.HeaderFont()->SetStyle(TFontStyles() << fsBold);
-    tip.TextFont()->SetName("Segoe UI");
-    tip.TextFont()->SetHeight(-11);
-    tip.BkGradient()->SetStoredString(demoGradient);
-    tip.SetRectColor(9856585);
-}
 
 void requestHint(const std::string& text) {
     Application->SetHint(text);

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     try {
         TForm1 form(nullptr, formFile->fileName());
-        if (form.Lumatip1 == nullptr || form.TrackBar4 == nullptr)
+        if (!form.UnassignedFields().empty() || form.Lumatip1 == nullptr)
             std::abort();
     } catch (const EReadError&) {
         // The damaged file was reported.

@@ -39,6 +39,7 @@ run_preset() {
   echo "=== $preset: tests"
   ctest --preset "$preset" 2>&1 | tee "$logs/$preset.log"
   count_ctest "$logs/$preset.log"
+  echo "=== $preset: done after $SECONDS s"
 }
 
 run_preset default
@@ -55,5 +56,6 @@ else
   failed=$((failed + 1))
 fi
 
+echo "=== fuzzing: done after $SECONDS s"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

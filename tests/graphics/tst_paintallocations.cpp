@@ -1,48 +1,13 @@
 // Counts heap allocations of the hint's paint sequence: the painter runs it every 10 ms of the
 // show animation, so a repaint of an unchanged size must not allocate.
+#include "AllocationCounter.h"
 #include "graphics/GradientFill.h"
 #include "graphics/TBitmap.h"
 #include "graphics/TextDraw.h"
 
 #include <QtTest>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* countedAllocation(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed))
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    return countedAllocation(size);
-}
-void* operator new[](std::size_t size) {
-    return countedAllocation(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include <functional>
 
 namespace {
 
@@ -92,11 +57,9 @@ void paint(TBitmap& bitmap, const Fonts& fonts, int width, int height) {
 }
 
 long allocationsOf(const std::function<void()>& work) {
-    allocations = 0;
-    counting = true;
+    const std::uint64_t before = AllocationCounter::Count();
     work();
-    counting = false;
-    return allocations;
+    return static_cast<long>(AllocationCounter::Count() - before);
 }
 
 } // namespace

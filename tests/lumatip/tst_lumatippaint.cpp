@@ -1,3 +1,4 @@
+#include "DemoLooks.h"
 #include "LumatipFixture.h"
 
 #include "HintLayout.h"
@@ -14,18 +15,9 @@
 
 namespace {
 
-const std::string demoGradient = "V\x95"
-                                 "3\x95"
-                                 "0\x95"
-                                 "16446959\x95"
-                                 "663\x95"
-                                 "14336165\x95"
-                                 "1000\x95"
-                                 "16246994\x95";
 const std::string edit1Hint = "\x95"
                               "Edit1\x95"
                               "This is Edit1";
-constexpr TColor demoRectColor = 9856585;
 
 QRgb rgbOf(TColor color) {
     const auto c = static_cast<std::uint32_t>(color);
@@ -34,18 +26,6 @@ QRgb rgbOf(TColor color) {
 
 TColor colorOf(QRgb rgb) {
     return qRed(rgb) | qGreen(rgb) << 8 | qBlue(rgb) << 16;
-}
-
-// The demo component's looks: bold header and body in the demo fonts, the demo gradient and frame.
-void styleAsDemo(TLumatip& tip) {
-    tip.HeaderFont()->SetName("Segoe UI");
-    tip.HeaderFont()->SetHeight(-11);
-    tip.HeaderFont()->SetColor(6702389);
-    tip.HeaderFont()->SetStyle(TFontStyles() << fsBold);
-    tip.TextFont()->SetName("Segoe UI");
-    tip.TextFont()->SetHeight(-11);
-    tip.BkGradient()->SetStoredString(demoGradient);
-    tip.SetRectColor(demoRectColor);
 }
 
 // The gradient alone at W x H, the background the painter starts from.

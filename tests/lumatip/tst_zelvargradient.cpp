@@ -1,3 +1,4 @@
+#include "DemoLooks.h"
 #include "TZelvarGradient.h"
 #include "graphics/TBitmap.h"
 #include "graphics/TCanvas.h"
@@ -9,16 +10,6 @@
 #include <QtTest>
 
 namespace {
-
-// The demo form's gradient: vertical, three stops.
-const std::string demoText = "V\x95"
-                             "3\x95"
-                             "0\x95"
-                             "16446959\x95"
-                             "663\x95"
-                             "14336165\x95"
-                             "1000\x95"
-                             "16246994\x95";
 
 std::string pieces(std::initializer_list<const char*> fields, const char* head = "V") {
     std::string text = std::string(head) + "\x95";
@@ -76,8 +67,8 @@ private slots:
 
 void TestZelvarGradient::parsesTheDemoGradient() {
     TZelvarGradient gradient;
-    gradient.SetStoredString(demoText);
-    QCOMPARE(gradient.StoredString(), demoText);
+    gradient.SetStoredString(demoGradient);
+    QCOMPARE(gradient.StoredString(), demoGradient);
     QVERIFY(!gradient.Horizontal());
     QCOMPARE(gradient.Count(), 3u);
     QCOMPARE(gradient.Position(0), 0);
@@ -90,7 +81,7 @@ void TestZelvarGradient::parsesTheDemoGradient() {
 
 void TestZelvarGradient::drawsTheDemoGradientInTwoBands() {
     TZelvarGradient gradient;
-    gradient.SetStoredString(demoText);
+    gradient.SetStoredString(demoGradient);
     const QImage image = drawn(gradient, 100, 64);
     // 663 * 64 / 1000 = 42.4, rounded down: the first band covers rows 0..41.
     for (int y : {0, 1, 20, 41})
@@ -185,7 +176,7 @@ void TestZelvarGradient::notifiesTwicePerAssignment() {
     TZelvarGradient gradient;
     QList<TObject*> senders;
     gradient.SetOnChange([&](TObject* sender) { senders << sender; });
-    gradient.SetStoredString(demoText);
+    gradient.SetStoredString(demoGradient);
     QCOMPARE(senders, (QList<TObject*>{&gradient, &gradient}));
     senders.clear();
     gradient.SetStoredString(std::string());
@@ -198,7 +189,7 @@ void TestZelvarGradient::notifiesTwicePerAssignment() {
 
 void TestZelvarGradient::failureKeepsWhatWasReadBefore() {
     TZelvarGradient gradient;
-    gradient.SetStoredString(demoText);
+    gradient.SetStoredString(demoGradient);
     // Count 3, stop 0 complete, stop 1's colour broken: stop 2 keeps the demo's values.
     QVERIFY_THROWS_EXCEPTION(EConvertError,
                              gradient.SetStoredString(pieces({"3", "10", "20", "30", "x"}, "H")));
@@ -222,7 +213,7 @@ void TestZelvarGradient::refusesCountsItCannotHold_data() {
 void TestZelvarGradient::refusesCountsItCannotHold() {
     QFETCH(QByteArray, count);
     TZelvarGradient gradient;
-    gradient.SetStoredString(demoText);
+    gradient.SetStoredString(demoGradient);
     QVERIFY_THROWS_EXCEPTION(ERangeError,
                              gradient.SetStoredString(pieces({count.constData(), "0", "0"})));
     QCOMPARE(gradient.Count(), 3u); // refused before anything was resized

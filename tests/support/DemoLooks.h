@@ -1,7 +1,14 @@
 #pragma once
 
+#include "TLumatip.h"
+#include "TZelvarGradient.h"
+#include "graphics/TFont.h"
+
 #include <string>
 #include <vector>
+
+// What the demo form gives its hint component, for the tests and benchmarks that need a hint as
+// the demo shows it.
 
 // The twelve hints of the demo form, as the component receives them (8-bit, 0x95 header markers).
 inline const std::vector<std::string>& demoHints() {
@@ -34,3 +41,20 @@ inline const std::string demoGradient = "V\x95"
                                         "14336165\x95"
                                         "1000\x95"
                                         "16246994\x95";
+
+// The demo's frame colour and header colour.
+constexpr TColor demoRectColor = 9856585;
+constexpr TColor demoHeaderColor = 6702389;
+
+// Gives `tip` the demo's looks: bold header and body in the demo fonts, its gradient and frame.
+inline void styleAsDemo(TLumatip& tip)
+{
+    tip.HeaderFont()->SetName("Segoe UI");
+    tip.HeaderFont()->SetHeight(-11);
+    tip.HeaderFont()->SetColor(demoHeaderColor);
+    tip.HeaderFont()->SetStyle(TFontStyles() << fsBold);
+    tip.TextFont()->SetName("Segoe UI");
+    tip.TextFont()->SetHeight(-11);
+    tip.BkGradient()->SetStoredString(demoGradient);
+    tip.SetRectColor(demoRectColor);
+}
