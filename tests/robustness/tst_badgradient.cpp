@@ -1,6 +1,8 @@
 // The gradient's stored string from a damaged or hostile source: stop counts it cannot hold are
 // refused before anything is allocated for them, and stops far outside 0..1000 paint only the
 // part of their band that falls on the bitmap.
+#include "AllocationCounter.h"
+#include "DemoLooks.h"
 #include "TZelvarGradient.h"
 #include "graphics/TBitmap.h"
 #include "graphics/TCanvas.h"
@@ -9,46 +11,8 @@
 #include <QImage>
 #include <QtTest>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
-#include <new>
-
-namespace {
-
-// The largest single request to operator new since the last reset.
-std::atomic<std::size_t> largestAllocation{0};
-
-void* recordedAllocation(std::size_t size) {
-    std::size_t largest = largestAllocation.load(std::memory_order_relaxed);
-    while (size > largest && !largestAllocation.compare_exchange_weak(largest, size))
-        ;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    return recordedAllocation(size);
-}
-void* operator new[](std::size_t size) {
-    return recordedAllocation(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -58,15 +22,6 @@ constexpr std::int32_t Blue = 0xFF0000;
 constexpr std::size_t SmallAllocation = 4096;
 constexpr int BandLength = 100;
 constexpr int BandThickness = 3;
-
-const std::string demoText = "V\x95"
-                             "3\x95"
-                             "0\x95"
-                             "16446959\x95"
-                             "663\x95"
-                             "14336165\x95"
-                             "1000\x95"
-                             "16246994\x95";
 
 // A stored string: orientation, skipped character, then each field closed by the delimiter.
 std::string storedString(const char* head, std::initializer_list<std::string> fields) {
@@ -133,17 +88,17 @@ void TestBadGradient::refusesCountsItCannotHold() {
     QFETCH(QByteArray, count);
     QFETCH(QString, message);
     TZelvarGradient gradient;
-    gradient.SetStoredString(demoText);
+    gradient.SetStoredString(demoGradient);
     const std::string text = storedString("V", {count.toStdString(), "0", "255"});
 
-    largestAllocation = 0;
+    AllocationCounter::ResetLargest();
     QString raised;
     try {
         gradient.SetStoredString(text);
     } catch (const Exception& e) {
         raised = QString::fromStdString(e.Message());
     }
-    const std::size_t largest = largestAllocation;
+    const std::size_t largest = AllocationCounter::Largest();
 
     QCOMPARE(raised, message);
     QVERIFY2(largest < SmallAllocation, QByteArray::number(qulonglong(largest)));
