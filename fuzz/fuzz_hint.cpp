@@ -1,6 +1,7 @@
 // A hint text of any bytes through the component's own steps: HintParser, MeasureHint and
 // PaintHDC at the measured size, collapsed and expanded. The first byte picks the options a
 // program can set; the rest is the application's hint text.
+#include "DemoLooks.h"
 #include "FuzzApplication.h"
 #include "HintLayout.h"
 #include "TLumatip.h"
@@ -24,35 +25,17 @@ constexpr std::uint8_t ShowRectBit = 0x04;
 constexpr std::uint8_t ItalicBit = 0x08;
 constexpr std::uint8_t UnderlineBit = 0x10;
 constexpr int InsetShift = 5; // the top three bits: the animation's swell, 0..7 pixels
-constexpr int FontHeight = -11;
-constexpr TColor HeaderColor = 6702389;
-constexpr TColor RectColor = 9856585;
-const std::string DemoGradient = "V\x95"
-                                 "3\x95"
-                                 "0\x95"
-                                 "16446959\x95"
-                                 "663\x95"
-                                 "14336165\x95"
-                                 "1000\x95"
-                                 "16246994\x95";
 
 // A component dressed as the demo's, with the options of `flags`.
 std::unique_ptr<TLumatip> makeTip(std::uint8_t flags) {
     auto tip = std::make_unique<TLumatip>(nullptr);
-    tip->HeaderFont()->SetName("Segoe UI");
-    tip->HeaderFont()->SetHeight(FontHeight);
-    tip->HeaderFont()->SetColor(HeaderColor);
-    tip->HeaderFont()->SetStyle(TFontStyles() << fsBold);
+    styleAsDemo(*tip);
     TFontStyles textStyle;
     if ((flags & ItalicBit) != 0)
         textStyle = textStyle << fsItalic;
     if ((flags & UnderlineBit) != 0)
         textStyle = textStyle << fsUnderline;
-    tip->TextFont()->SetName("Segoe UI");
-    tip->TextFont()->SetHeight(FontHeight);
     tip->TextFont()->SetStyle(textStyle);
-    tip->BkGradient()->SetStoredString(DemoGradient);
-    tip->SetRectColor(RectColor);
     tip->SetSmart((flags & SmartBit) != 0);
     tip->SetRound((flags & RoundBit) != 0);
     tip->SetShowRect((flags & ShowRectBit) != 0);
