@@ -27,6 +27,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace classlib::win32;
+
 namespace {
 
 constexpr int GrowthTicks = 10;

@@ -1,25 +1,24 @@
-# Installs the libraries, their headers and a CMake package, so that a program needs only
+# Installs the libraries, their public headers and a CMake package, so that a program needs only
 #   find_package(Lumatip REQUIRED)
 #   target_link_libraries(app PRIVATE Lumatip::lumatip)
-# Layout under the prefix: include/lumatip (the component) and include/lumatip/classlib (the class
-# library, included as "app/TApplication.h" and so on), the static libraries in the library
-# folder, and the package files in <libdir>/cmake/Lumatip.
-include(GNUInstallDirs)
+# Layout under the prefix: include/lumatip (the component) and include/lumatip/classlib (what a
+# program sees of the class library, included as "graphics/TFont.h" and so on), the libraries in
+# the library folder, and the package files in <libdir>/cmake/Lumatip. Only the headers of the
+# targets' public file sets are installed.
 include(CMakePackageConfigHelpers)
 
 set(LUMATIP_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Lumatip)
 
-install(TARGETS classlib lumatip EXPORT LumatipTargets
+install(TARGETS classlib EXPORT LumatipTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/classlib/
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/lumatip/classlib
-  FILES_MATCHING PATTERN "*.h")
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/components/
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/lumatip
-  FILES_MATCHING PATTERN "*.h")
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  FILE_SET public_headers DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/lumatip/classlib)
+install(TARGETS lumatip EXPORT LumatipTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  FILE_SET public_headers DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/lumatip)
 
 install(EXPORT LumatipTargets
   NAMESPACE Lumatip::

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lumatip_export.h"
+
 #include "graphics/Colors.h"
 #include "graphics/TRect.h"
 
@@ -35,7 +37,7 @@ constexpr int AnimSwell = 8;
 // Weight, out of 255, of the frame colour in the four softened corner pixels.
 constexpr int CornerWeight = 150;
 
-struct ParsedHint {
+struct LUMATIP_EXPORT ParsedHint {
     std::string Header;
     std::string Body;
 };
@@ -43,9 +45,9 @@ struct ParsedHint {
 // Splits a hint text: a text that starts with the marker carries its header up to the next marker
 // and its body after it; any other text is all body. Raises ERangeError where the header is never
 // closed.
-ParsedHint ParseHint(const std::string& text);
+LUMATIP_EXPORT ParsedHint ParseHint(const std::string& text);
 
-struct HintSizes {
+struct LUMATIP_EXPORT HintSizes {
     int HeaderHeight = 0;
     int FullWidth = 0;
     int FullHeight = 0;
@@ -54,25 +56,25 @@ struct HintSizes {
 };
 
 // Sizes from the measured header (with the suffix in smart mode) and body.
-HintSizes ComputeSizes(TSize header, TSize body, bool smart);
+LUMATIP_EXPORT HintSizes ComputeSizes(TSize header, TSize body, bool smart);
 
 // The sizes cut to the screen: a hint larger than the screen could never be seen whole, and its
 // picture, repainted on every tick, would cost time and memory without bound. The header keeps
 // its height, so the body stays below it.
-HintSizes FitToScreen(HintSizes sizes, TSize screen);
+LUMATIP_EXPORT HintSizes FitToScreen(HintSizes sizes, TSize screen);
 
 // Top-left corner of a width x height hint beside the cursor: below it with the gap, or above it
 // where it would pass the screen's bottom; pushed left where it would pass the right edge.
-TPoint PlaceHint(TPoint cursor, int width, int height, TSize screen);
+LUMATIP_EXPORT TPoint PlaceHint(TPoint cursor, int width, int height, TSize screen);
 
 // The swell in pixels for an animation countdown value above 0.
-int AnimationInset(int animStep);
+LUMATIP_EXPORT int AnimationInset(int animStep);
 
 // The constant alpha while the countdown stands at animStep.
-std::uint8_t AnimationAlpha(int alphaValue, int animStep);
+LUMATIP_EXPORT std::uint8_t AnimationAlpha(int alphaValue, int animStep);
 
 } // namespace HintLayout
 
 // Mixes `target` into `base` with `weight` out of 255 per channel, truncating toward the base.
 // Bits 24..31 of the inputs are ignored and those of the result are 0.
-TColor BlendColor(TColor base, TColor target, int weight);
+LUMATIP_EXPORT TColor BlendColor(TColor base, TColor target, int weight);

@@ -4,12 +4,15 @@
 #include "TZelvarGradient.h"
 #include "app/ApplicationAttach.h"
 #include "app/TApplication.h"
-#include "components/TClassRegistry.h"
 #include "graphics/TBitmap.h"
 #include "graphics/TCanvas.h"
 #include "graphics/TFont.h"
 #include "graphics/TextDraw.h"
+#include "objects/TClassRegistry.h"
 #include "timers/TTimer.h"
+#include "windows/WindowApi.h"
+
+using namespace classlib::win32;
 
 namespace {
 
@@ -131,7 +134,7 @@ TPublishedProperties TLumatip::Published() {
         .Object("HeaderFont", [this] { return FHeaderFont.get(); })
         .Object("TextFont", [this] { return FTextFont.get(); })
         .Object("BkGradient", [this] { return FBkGradient.get(); })
-        .Value("RectColor", [this](const TPropertyValue& v) { SetRectColor(v.AsColor()); });
+        .Value("RectColor", [this](const TPropertyValue& v) { SetRectColor(ColorValue(v)); });
     return properties;
 }
 

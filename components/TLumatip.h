@@ -1,8 +1,10 @@
 #pragma once
 
-#include "components/TComponent.h"
+#include "lumatip_export.h"
+
 #include "graphics/Colors.h"
-#include "windows/WindowApi.h"
+#include "objects/TComponent.h"
+#include "windows/WindowHandle.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,7 +20,7 @@ struct THintInfo;
 // each hint in its own top-most, translucent, click-through window next to the cursor, with a
 // bold header above the body on a gradient, grows and fades it in, hides it after HideDelay or
 // when the hint text changes, and in Smart mode first shows only the header with " ...".
-class TLumatip : public TComponent {
+class LUMATIP_EXPORT TLumatip : public TComponent {
 public:
     explicit TLumatip(TComponent* owner);
     ~TLumatip() override;
@@ -67,7 +69,7 @@ public:
     void OnHideTimer(TObject* sender);
 
     // Read-only views of the hint state, for tests and tools.
-    HWND HintWindow() const { return FHintWnd; }
+    classlib::win32::HWND HintWindow() const { return FHintWnd; }
     bool Showing() const { return FShowing; }
     bool Expanded() const { return FExpanded; }
     const std::string& Header() const { return FHeader; }
@@ -116,7 +118,7 @@ private:
     void ReleaseApplicationEvents();
     void PaintFrame(int W, int H);
 
-    HWND FHintWnd = 0;
+    classlib::win32::HWND FHintWnd = 0;
     bool FShowShadow = true;
     bool FRound = true;
     bool FShowing = false;
@@ -150,8 +152,8 @@ private:
 
 // Makes TLumatip known to the form loader; a program calls it before it loads a form that holds
 // one.
-void RegisterLumatipClasses();
+LUMATIP_EXPORT void RegisterLumatipClasses();
 
 // Registers TLumatip on the component palette page "Samples" for a design environment (and with the
 // form loader, as a design environment needs both).
-void Register();
+LUMATIP_EXPORT void Register();

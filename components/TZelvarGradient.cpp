@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <limits>
 
+using namespace classlib::win32;
+
 namespace {
 
 constexpr std::uint32_t DefaultCount = 2;

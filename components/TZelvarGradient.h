@@ -1,9 +1,11 @@
 #pragma once
 
-#include "components/TNotifyEvent.h"
-#include "components/TPersistent.h"
+#include "lumatip_export.h"
+
 #include "graphics/Colors.h"
-#include "graphics/TDeviceContext.h"
+#include "graphics/DeviceContextHandle.h"
+#include "objects/TNotifyEvent.h"
+#include "objects/TPersistent.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,7 +18,7 @@
 // Stored string: an orientation character ("H" horizontal, anything else vertical), one skipped
 // character, the count, then count pairs of position (per mille) and colour; every field closed by
 // the delimiter byte 0x95. Anything after the last pair is ignored.
-class TZelvarGradient : public TPersistent {
+class LUMATIP_EXPORT TZelvarGradient : public TPersistent {
 public:
     TZelvarGradient();
     ~TZelvarGradient() override;
@@ -31,7 +33,7 @@ public:
     void SetOnChange(TNotifyEvent handler) { FOnChange = std::move(handler); }
 
     // Fills (left, top, right, bottom) of dc with one gradient fill per pair of neighbouring stops.
-    void Draw(HDC dc, std::int32_t left, std::int32_t top, std::int32_t right,
+    void Draw(classlib::win32::HDC dc, std::int32_t left, std::int32_t top, std::int32_t right,
               std::int32_t bottom) const;
 
     // Resizes both stop arrays, keeping the leading entries that fit.

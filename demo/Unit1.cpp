@@ -7,6 +7,7 @@
 #include "forms/TLabel.h"
 #include "forms/TRadioButton.h"
 #include "forms/TTrackBar.h"
+#include "loader/TFormLoader.h"
 
 TForm1* Form1 = nullptr;
 
@@ -32,7 +33,7 @@ TForm1::TForm1(TComponent* owner, const QString& formFile) : TForm(owner) {
     DeclareMethod("TrackBar3Change", &TForm1::TrackBar3Change);
     DeclareMethod("CheckBox1Click", &TForm1::CheckBox1Click);
     DeclareMethod("TrackBar4Change", &TForm1::TrackBar4Change);
-    LoadFormFile(formFile);
+    TFormLoader(*this).LoadFromFile(formFile);
     Lumatip1->Init();
 }
 

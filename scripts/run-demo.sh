@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the demo if needed and runs it. With a display it simply runs there. Without one it runs
-# on Xvfb, rests the mouse on the alpha track bar until the hint is up, saves a screenshot to
-# build/demo-screenshot.png, prints its path and stops everything again.
+# Installs what is missing (scripts/setup.sh demo), builds the demo if needed and runs it. With a
+# display it simply runs there. Without one it runs on Xvfb, rests the mouse on the alpha track bar
+# until the hint is up, saves a screenshot to build/demo-screenshot.png, prints its path and stops
+# everything again.
 # BUILD_DIR selects another build directory than the preset's build/default.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,6 +21,8 @@ hint_title='Lumatip'
 window_wait=150
 hint_wait=100
 exit_wait=50
+
+scripts/setup.sh demo
 
 if [ -n "${BUILD_DIR:-}" ]; then
   [ -f "$build_dir/build.ninja" ] || cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -40,7 +43,7 @@ fi
 
 for tool in Xvfb xdotool import; do
   if ! command -v "$tool" >/dev/null; then
-    echo "run-demo: no display, and $tool is missing to run the demo headless (scripts/setup.sh installs it)" >&2
+    echo "run-demo: no display, and $tool is missing to run the demo headless (scripts/setup.sh demo installs it)" >&2
     exit 1
   fi
 done
@@ -48,6 +51,7 @@ done
 xvfb_pid=""
 picom_pid=""
 demo_pid=""
+runtime_dir=""
 cleanup() {
   for pid in "$demo_pid" "$picom_pid" "$xvfb_pid"; do
     if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
@@ -55,8 +59,15 @@ cleanup() {
       wait "$pid" 2>/dev/null || true
     fi
   done
+  [ -z "$runtime_dir" ] || rm -rf "$runtime_dir"
 }
 trap cleanup EXIT
+
+# Without a login session (a fresh root, CI) Qt would warn and fall back to /tmp/runtime-<user>.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  runtime_dir=$(mktemp -d "${TMPDIR:-/tmp}/lumatip-demo-runtime.XXXXXX")
+  export XDG_RUNTIME_DIR=$runtime_dir
+fi
 
 # :99, or the next display number that nobody uses.
 display_number=99

@@ -1,25 +1,83 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the demo and the tests need. Safe to run again.
+# Installs the Debian packages the project needs, as root or through sudo. Safe to run again.
+#   scripts/setup.sh demo    building the demo and showing it on Xvfb (scripts/run-demo.sh)
+#   scripts/setup.sh [all]   that, and the tests, sanitizers, fuzzing and benchmarks (scripts/test.sh)
+# apt's output goes to build/setup.log; the terminal gets a line before and after, and the log's
+# tail when apt fails.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
-packages=(
-  cmake ninja-build g++ pkg-config git
+# Recommends are not installed, so every package a script or test calls is named here.
+demo_packages=(
+  cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
   fonts-noto-core fontconfig
-  xvfb xauth xdotool x11-utils imagemagick picom
-  libbenchmark-dev libxcb-res0-dev clang libclang-rt-14-dev
+  xvfb xauth xdotool imagemagick picom
+)
+test_packages=(
+  git x11-utils
+  libbenchmark-dev libxcb-res0-dev clang libclang-rt-14-dev llvm-14
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
+log=build/setup.log
+log_tail_lines=25
+# How long apt waits for another apt or dpkg (unattended upgrades, say) to let go of its lock.
+apt_lock_wait_seconds=300
 
-sudo_cmd=()
-[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-echo "Installing: ${missing[*]}"
-"${sudo_cmd[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+usage() {
+  echo "usage: scripts/setup.sh [demo|all]" >&2
+  exit 2
+}
+
+# Prints the packages of set $1 that are not installed yet.
+missing_packages() {
+  local p status packages=("${demo_packages[@]}")
+  [ "$1" = demo ] || packages+=("${test_packages[@]}")
+  for p in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+    [ "$status" = "install ok installed" ] || echo "$p"
+  done
+}
+
+# sudo when not root; checked before anything is written.
+as_root=()
+need_root() {
+  [ "$(id -u)" -ne 0 ] || return 0
+  if ! command -v sudo >/dev/null; then
+    echo "setup: installing $* needs root, and sudo is not installed; run scripts/setup.sh as root" >&2
+    exit 1
+  fi
+  as_root=(sudo)
+}
+
+# Runs apt-get with arguments "$@" as root, its output appended to the log.
+apt_get() {
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -y -q \
+    -o DPkg::Lock::Timeout="$apt_lock_wait_seconds" -o Dpkg::Use-Pty=0 "$@" >>"$log" 2>&1
+}
+
+fail() {
+  echo "setup: $1 failed; the last $log_tail_lines lines of $log:" >&2
+  tail -n "$log_tail_lines" "$log" >&2
+  exit 1
+}
+
+main() {
+  local set=${1:-all}
+  [ "$set" = demo ] || [ "$set" = all ] || usage
+  local missing
+  mapfile -t missing < <(missing_packages "$set")
+  [ ${#missing[@]} -gt 0 ] || return 0
+
+  need_root "${missing[*]}"
+  mkdir -p "$(dirname "$log")"
+  : >"$log"
+  echo "setup: installing ${#missing[@]} packages and their dependencies (${missing[*]}); apt's output goes to $log"
+  apt_get update || fail "apt-get update"
+  apt_get install --no-install-recommends "${missing[@]}" || fail "apt-get install"
+  local downloaded
+  downloaded=$(sed -n 's/^Need to get \([0-9.,]* [kMG]\?B\).*/\1/p' "$log" | tail -n 1)
+  echo "setup: done after $SECONDS s, ${downloaded:-nothing} downloaded"
+}
+
+main "$@"

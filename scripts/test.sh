@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then runs every test: the unit and end-to-end tests in the normal
-# build, the same tests again under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer
-# (preset asan), and each fuzz target for a short time (scripts/fuzz.sh; FUZZ_SECONDS, default 20).
+# build (static libraries), again with shared libraries (preset shared), again under
+# AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer (preset asan), and each fuzz
+# target for a short time (scripts/fuzz.sh; FUZZ_SECONDS, default 20).
 # Ends with one line that sums up every stage: "N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -43,6 +44,7 @@ run_preset() {
 }
 
 run_preset default
+run_preset shared
 run_preset asan
 
 echo "=== fuzzing"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classlib_export.h"
+
 class TApplication;
 
 // The application object for a plain Qt Widgets program, which makes its own QApplication and
@@ -12,4 +14,4 @@ class TApplication;
 // program made itself is returned as it is, initialized or not.
 //
 // Raises EOSError where no QApplication runs.
-TApplication& AttachApplication();
+CLASSLIB_EXPORT TApplication& AttachApplication();

@@ -7,7 +7,6 @@
 #include "app/TScreen.h"
 #include "strings/Exceptions.h"
 #include "strings/TCodePage.h"
-#include "windows/TWindowSystem.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -22,9 +21,19 @@ TApplication* Application = nullptr;
 
 namespace {
 
-void reportToStderr(const std::string& title, const std::string& message) {
-    std::cerr << TCodePage::ToUnicode(title).toLocal8Bit().constData() << ": "
-              << TCodePage::ToUnicode(message).toLocal8Bit().constData() << std::endl;
+// An exception that escaped a handler goes to the application object of the moment.
+void routeToApplication(std::exception_ptr error) {
+    if (Application != nullptr) {
+        Application->HandleException(error);
+        return;
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        ReportToStderr("", e.what());
+    } catch (...) {
+        ReportToStderr("", "unknown exception");
+    }
 }
 
 // The program's file name, for a QApplication made without the program's arguments.
@@ -37,10 +46,11 @@ std::string programPath() {
 } // namespace
 
 TApplication::TApplication(TComponent* owner)
-    : TComponent(owner), FMouse(std::make_unique<TMouse>()), FScreen(std::make_unique<TScreen>()),
-      FWindowSystem(std::make_unique<TWindowSystem>()) {
-    if (Application == nullptr)
+    : TComponent(owner), FMouse(std::make_unique<TMouse>()), FScreen(std::make_unique<TScreen>()) {
+    if (Application == nullptr) {
         Application = this;
+        SetExceptionHook(routeToApplication);
+    }
 }
 
 TApplication::~TApplication() {
@@ -49,9 +59,10 @@ TApplication::~TApplication() {
     FMainForm = nullptr;
     FMainFormWatcher.reset();
     FHintTracker.reset();
-    FWindowSystem.reset();
-    if (Application == this)
+    if (Application == this) {
         Application = nullptr;
+        SetExceptionHook(nullptr);
+    }
 }
 
 void TApplication::Initialize(int& argc, char** argv) {
@@ -151,9 +162,9 @@ void TApplication::HandleException(std::exception_ptr error) noexcept {
             ReportException(Exception(""));
         }
     } catch (const std::exception& e) {
-        reportToStderr(Title(), std::string("exception in the exception handler: ") + e.what());
+        ReportToStderr(Title(), std::string("exception in the exception handler: ") + e.what());
     } catch (...) {
-        reportToStderr(Title(), "unknown exception in the exception handler");
+        ReportToStderr(Title(), "unknown exception in the exception handler");
     }
 }
 
@@ -168,7 +179,7 @@ void TApplication::ReportException(const Exception& e) {
 
 void TApplication::ShowException(const Exception& e) {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
-        reportToStderr(Title(), e.Message());
+        ReportToStderr(Title(), e.Message());
         return;
     }
     QMessageBox box(QMessageBox::Critical, TCodePage::ToUnicode(Title()),
@@ -240,22 +251,4 @@ bool TApplication::ActivateHint(THintInfo& info) {
                        info.HintControl, QRect(area.Left, area.Top, area.Width(), area.Height()),
                        info.HideTimeout);
     return true;
-}
-
-void CallGuarded(const std::function<void()>& handler) noexcept {
-    try {
-        handler();
-    } catch (...) {
-        if (Application != nullptr) {
-            Application->HandleException(std::current_exception());
-            return;
-        }
-        try {
-            throw;
-        } catch (const std::exception& e) {
-            reportToStderr("", e.what());
-        } catch (...) {
-            reportToStderr("", "unknown exception");
-        }
-    }
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "classlib_export.h"
+
 #include "app/THintInfo.h"
 #include "app/TMouse.h"
 #include "app/TScreen.h"
-#include "components/TComponent.h"
-#include "components/TNotifyEvent.h"
+#include "objects/TComponent.h"
+#include "objects/TNotifyEvent.h"
+#include "strings/CallGuarded.h"
 
 #include <array>
 #include <exception>
@@ -20,7 +23,6 @@ class QWidget;
 class TForm;
 class THintTracker;
 class TMainFormWatcher;
-class TWindowSystem;
 
 // The show-hint event: raised when the mouse has rested for the hint pause over a control whose
 // hint is shown. Clearing CanShow keeps the standard hint hidden.
@@ -34,11 +36,11 @@ using TExceptionEvent = std::function<void(TObject* sender, const Exception& e)>
 // The application object over QApplication: the main form and the event loop, the exception
 // handling that keeps exceptions out of Qt's event loop, and the hints (current hint text, hint
 // pause, hint-changed and show-hint events, the standard hint). It owns the mouse and screen
-// objects and the window system of classlib/windows.
+// objects.
 //
 // The program creates one; the first one constructed becomes the global `Application` until it is
 // destroyed. The forms it creates are its components and are destroyed first when it goes.
-class TApplication : public TComponent {
+class CLASSLIB_EXPORT TApplication : public TComponent {
 public:
     explicit TApplication(TComponent* owner = nullptr);
     ~TApplication() override;
@@ -118,8 +120,6 @@ public:
     // The mouse and the primary screen.
     TMouse& Mouse() const { return *FMouse; }
     TScreen& Screen() const { return *FScreen; }
-    // The window classes and windows of classlib/windows.
-    TWindowSystem& WindowSystem() const { return *FWindowSystem; }
 
     std::string ClassName() const override { return "TApplication"; }
 
@@ -154,17 +154,11 @@ private:
     const void* FOnShowHintBoundTo = nullptr;
     std::unique_ptr<TMouse> FMouse;
     std::unique_ptr<TScreen> FScreen;
-    std::unique_ptr<TWindowSystem> FWindowSystem;
     std::unique_ptr<THintTracker> FHintTracker;
 };
 
 // The application object of the program; nullptr before one is created and after it is gone.
-extern TApplication* Application;
-
-// Calls `handler` and keeps every exception it raises from going further: it goes to
-// Application->HandleException, or to stderr where there is no application object. Every place
-// where the class library calls a handler from Qt's event loop goes through here.
-void CallGuarded(const std::function<void()>& handler) noexcept;
+extern CLASSLIB_EXPORT TApplication* Application;
 
 template <class T> void TApplication::CreateForm(T*& reference) {
     reference = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classlib_export.h"
+
 #include "graphics/Colors.h"
 #include "graphics/TRect.h"
 
@@ -9,7 +11,7 @@ class QWidget;
 
 // What the application knows about a hint that is due, handed to its show-hint event. A handler
 // may change any field; the standard hint then uses the changed values.
-struct THintInfo {
+struct CLASSLIB_EXPORT THintInfo {
     // The control whose hint is due (the control under the mouse, or its nearest parent that
     // shows hints).
     QWidget* HintControl = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classlib_export.h"
+
 #include <string>
 
 class QWidget;
@@ -11,7 +13,7 @@ class QWidget;
 // 8-bit hint as a QByteArray), "lumatipShowHint" and "lumatipParentShowHint" (bool). A widget
 // without them is read the Qt way: its hint is its toolTip() in the ANSI code page (rich text
 // made plain), and it shows its own hint when it has a tooltip, otherwise its parent's setting.
-class THintSource {
+class CLASSLIB_EXPORT THintSource {
 public:
     THintSource() = delete;
 

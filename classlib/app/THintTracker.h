@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classlib_export.h"
+
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -16,7 +18,7 @@ class TApplication;
 // the control under the cursor, and asks the application to activate the hint once the cursor has
 // rested for the hint pause over a control that shows hints. It also keeps Qt from showing
 // tooltips by itself.
-class THintTracker : public QObject {
+class CLASSLIB_EXPORT THintTracker : public QObject {
     Q_OBJECT
 
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classlib_export.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -8,7 +10,7 @@
 
 // Tells the application when its main form has been closed (a close that the form accepted, so
 // that it is hidden afterwards) or destroyed, which ends the event loop.
-class TMainFormWatcher : public QObject {
+class CLASSLIB_EXPORT TMainFormWatcher : public QObject {
     Q_OBJECT
 
 public:

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "components/TObject.h"
+#include "classlib_export.h"
+
 #include "graphics/TRect.h"
+#include "objects/TObject.h"
 
 // The mouse: where the cursor is.
-class TMouse : public TObject {
+class CLASSLIB_EXPORT TMouse : public TObject {
 public:
     // The cursor's hot spot in screen pixels. Raises EOSError where the platform has no screen
     // or no cursor to tell.

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "components/TObject.h"
+#include "classlib_export.h"
+
+#include "objects/TObject.h"
 
 // The primary display: its size in pixels.
-class TScreen : public TObject {
+class CLASSLIB_EXPORT TScreen : public TObject {
 public:
     // Width and height of the primary screen in pixels. Raise EOSError where there is no screen.
     int Width() const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classlib_export.h"
+
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
@@ -11,6 +13,6 @@ namespace FormPlacement {
 // The top-left corner of the window frame that centres a client area of `client` with `frame`
 // around it in `area`; odd remainders are rounded towards the top-left. A window larger than the
 // area is centred as well, so that it overhangs on both sides.
-QPoint CentredFrame(QSize client, QMargins frame, QRect area);
+CLASSLIB_EXPORT QPoint CentredFrame(QSize client, QMargins frame, QRect area);
 
 } // namespace FormPlacement

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classlib_export.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -7,7 +9,7 @@
 // The top-level widget of a TForm. It tells the form when the user or the program has closed it,
 // so that closing the main form through its frame ends the application like Close() does, and
 // when it is first painted, by which time the window manager has put its frame around it.
-class FormWindow : public QWidget {
+class CLASSLIB_EXPORT FormWindow : public QWidget {
 public:
     FormWindow(std::function<void()> closed, std::function<void()> firstPainted);
     ~FormWindow() override;

@@ -6,7 +6,7 @@
 #include "TLabel.h"
 #include "TRadioButton.h"
 #include "TTrackBar.h"
-#include "components/TClassRegistry.h"
+#include "objects/TClassRegistry.h"
 
 #include <mutex>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classlib_export.h"
+
 #include "TControl.h"
 
 #include <string>
@@ -7,7 +9,7 @@
 class QPushButton;
 
 // A push button. OnClick is raised when the button is clicked with the mouse or the keyboard.
-class TButton : public TControl {
+class CLASSLIB_EXPORT TButton : public TControl {
 public:
     explicit TButton(TComponent* owner);
     ~TButton() override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classlib_export.h"
+
 #include "TControl.h"
 
 #include <string>
@@ -7,7 +9,7 @@
 class QCheckBox;
 
 // A check box. OnClick is raised at every change of Checked: by the mouse, the keyboard or code.
-class TCheckBox : public TControl {
+class CLASSLIB_EXPORT TCheckBox : public TControl {
 public:
     explicit TCheckBox(TComponent* owner);
     ~TCheckBox() override;

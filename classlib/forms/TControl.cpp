@@ -1,8 +1,8 @@
 #include "TControl.h"
 
 #include "TForm.h"
-#include "app/TApplication.h"
 #include "app/THintSource.h"
+#include "strings/CallGuarded.h"
 
 #include <algorithm>
 

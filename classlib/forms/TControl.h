@@ -1,7 +1,9 @@
 #pragma once
 
-#include "components/TComponent.h"
-#include "components/TNotifyEvent.h"
+#include "classlib_export.h"
+
+#include "objects/TComponent.h"
+#include "objects/TNotifyEvent.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -14,7 +16,7 @@ class TForm;
 // A visible control: a component that wraps one Qt widget of its own. Geometry is in pixels
 // relative to the parent form's client area. The hint settings are kept on the widget itself
 // (THintSource), where the application's hint machinery reads them.
-class TControl : public TComponent {
+class CLASSLIB_EXPORT TControl : public TComponent {
 public:
     ~TControl() override;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classlib_export.h"
+
 #include "TControl.h"
 
 #include <string>
@@ -7,7 +9,7 @@
 class QLineEdit;
 
 // A single-line edit box.
-class TEdit : public TControl {
+class CLASSLIB_EXPORT TEdit : public TControl {
 public:
     explicit TEdit(TComponent* owner);
     ~TEdit() override;

@@ -4,7 +4,6 @@
 #include "FormWindow.h"
 #include "app/TApplication.h"
 #include "graphics/TFont.h"
-#include "loader/TFormLoader.h"
 #include "strings/TCodePage.h"
 
 #include <QGuiApplication>
@@ -141,10 +140,6 @@ void TForm::Closed() {
         Application->Terminate();
 }
 
-void TForm::LoadFormFile(const QString& path) {
-    TFormLoader(*this).LoadFromFile(path);
-}
-
 bool TForm::AssignField(const std::string& name, TComponent* component) {
     for (FieldBinding& field : FFields) {
         if (field.Name != name)
@@ -201,7 +196,7 @@ TPublishedProperties TForm::Published() {
         .Value("Caption", [this](const TPropertyValue& v) { SetCaption(v.AsString()); })
         .Value("ClientHeight", [this](const TPropertyValue& v) { SetClientHeight(v.AsInteger()); })
         .Value("ClientWidth", [this](const TPropertyValue& v) { SetClientWidth(v.AsInteger()); })
-        .Value("Color", [this](const TPropertyValue& v) { SetColor(v.AsColor()); })
+        .Value("Color", [this](const TPropertyValue& v) { SetColor(ColorValue(v)); })
         .Object("Font", [this]() -> TPersistent* { return FFont.get(); })
         .Value("OldCreateOrder", [this](const TPropertyValue& v) { SetOldCreateOrder(v.AsBool()); })
         .Value("Position",

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classlib_export.h"
+
 #include "TControl.h"
 #include "graphics/Colors.h"
 
@@ -37,11 +39,11 @@ enum class TPosition {
 
 // A top-level window that holds controls. The form owns the components created with it as owner
 // (the form loader creates its controls that way) and shows the controls parented to it. A form
-// class derived from TForm declares its fields and handlers by name, then calls LoadFormFile,
-// which creates the components of its form file, fills the fields and binds the handlers.
+// class derived from TForm declares its fields and handlers by name, then has TFormLoader read its
+// form file, which creates the components, fills the fields and binds the handlers.
 //
 // For a form, Width and Height are the client size: the window manager adds its frame around it.
-class TForm : public TControl {
+class CLASSLIB_EXPORT TForm : public TControl {
 public:
     explicit TForm(TComponent* owner);
     ~TForm() override;
@@ -80,10 +82,6 @@ public:
     void Show();
     // Closes (hides) the form; closing the application's main form ends the event loop.
     void Close();
-
-    // Reads the form file at `path` (a Qt resource such as ":/forms/Unit1.form" or a file name)
-    // into this form. Raises EReadError when the file cannot be read.
-    void LoadFormFile(const QString& path);
 
     // The form loader's view of the declared fields and handlers. AssignField returns false where
     // the field cannot hold that component's class; undeclared names are ignored.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classlib_export.h"
+
 #include "TControl.h"
 
 #include <string>
@@ -9,7 +11,7 @@ class QLabel;
 // A static text. It takes no focus and has no place in the tab chain. With AutoSize on (the
 // default) it sizes itself to its caption in its font, so the caption is never cut off whatever
 // face stands in for the form's font; with AutoSize off it keeps exactly the bounds it is given.
-class TLabel : public TControl {
+class CLASSLIB_EXPORT TLabel : public TControl {
 public:
     explicit TLabel(TComponent* owner);
     ~TLabel() override;

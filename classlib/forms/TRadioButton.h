@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classlib_export.h"
+
 #include "TControl.h"
 
 #include <string>
@@ -7,7 +9,7 @@
 class QRadioButton;
 
 // A radio button; checking one unchecks the other radio buttons of the same form.
-class TRadioButton : public TControl {
+class CLASSLIB_EXPORT TRadioButton : public TControl {
 public:
     explicit TRadioButton(TComponent* owner);
     ~TRadioButton() override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classlib_export.h"
+
 #include "TControl.h"
 
 class QSlider;
@@ -13,7 +15,7 @@ enum class TTickStyle { tsNone, tsAuto, tsManual };
 // A track bar on a QSlider. OnChange is raised at every scroll notification of the control (the
 // thumb dragged, a key, a click in the channel, the wheel), also when the position stays the same,
 // with Position already read from the control; and when code sets Position to another value.
-class TTrackBar : public TControl {
+class CLASSLIB_EXPORT TTrackBar : public TControl {
 public:
     explicit TTrackBar(TComponent* owner);
     ~TTrackBar() override;

@@ -1,5 +1,8 @@
 #include "Colors.h"
 
+#include "objects/TPropertyValue.h"
+#include "strings/Exceptions.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -100,7 +103,7 @@ QPalette currentPalette() {
 
 } // namespace
 
-std::uint32_t GetSysColor(int index) {
+std::uint32_t classlib::win32::GetSysColor(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= SystemColorRoles.size())
         return 0;
     const SystemColorRole& entry = SystemColorRoles[static_cast<std::size_t>(index)];
@@ -112,7 +115,7 @@ std::uint32_t GetSysColor(int index) {
 
 TColor ColorToRGB(TColor color) {
     if (color < 0)
-        return static_cast<TColor>(GetSysColor(color & 0xFF));
+        return static_cast<TColor>(classlib::win32::GetSysColor(color & 0xFF));
     return color;
 }
 
@@ -124,4 +127,14 @@ bool ColorFromIdent(const char* ident, TColor& color) {
         }
     }
     return false;
+}
+
+TColor ColorValue(const TPropertyValue& value) {
+    TColor color = 0;
+    if (value.GetKind() == TPropertyValue::Kind::Integer)
+        return value.AsInteger();
+    if (value.GetKind() == TPropertyValue::Kind::Identifier &&
+        ColorFromIdent(value.AsIdentifier().c_str(), color))
+        return color;
+    throw EConvertError("Invalid property value");
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "classlib_export.h"
+
 #include <cstdint>
+
+class TPropertyValue;
 
 // A colour value: 0 or more is RGB laid out 0x00BBGGRR; negative is a system colour whose low
 // byte is the system colour's index.
@@ -38,12 +42,18 @@ constexpr TColor cl3DLight = clSystemColor | 22;
 constexpr TColor clInfoText = clSystemColor | 23;
 constexpr TColor clInfoBk = clSystemColor | 24;
 
+namespace classlib::win32 {
 // The current RGB value (0x00BBGGRR) of system colour `index`, read from the application's
 // palette; an index the palette has no role for gives black.
-std::uint32_t GetSysColor(int index);
+CLASSLIB_EXPORT std::uint32_t GetSysColor(int index);
+} // namespace classlib::win32
 
 // A system colour resolved to its current RGB value; any other value unchanged.
-TColor ColorToRGB(TColor color);
+CLASSLIB_EXPORT TColor ColorToRGB(TColor color);
 
 // The colour's name as form files write it ("clBtnFace"), or false where it has none.
-bool ColorFromIdent(const char* ident, TColor& color);
+CLASSLIB_EXPORT bool ColorFromIdent(const char* ident, TColor& color);
+
+// A colour property's value from a form file: an integer or a colour's name; raises EConvertError
+// "Invalid property value" for anything else.
+CLASSLIB_EXPORT TColor ColorValue(const TPropertyValue& value);

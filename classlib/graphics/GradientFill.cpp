@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace classlib::win32 {
+
 namespace {
 
 constexpr std::uint32_t OpaqueAlpha = 0xFF000000u;
@@ -178,3 +180,5 @@ bool GdiGradientFill(HDC dc, const TRIVERTEX* vertices, std::uint32_t vertexCoun
                  mode == GRADIENT_FILL_RECT_H);
     return true;
 }
+
+} // namespace classlib::win32

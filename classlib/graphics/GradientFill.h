@@ -1,11 +1,15 @@
 #pragma once
 
+#include "classlib_export.h"
+
 #include "TDeviceContext.h"
 
 #include <cstdint>
 
+namespace classlib::win32 {
+
 // One vertex of a gradient fill: a place and a colour with 16-bit channels.
-struct TRIVERTEX {
+struct CLASSLIB_EXPORT TRIVERTEX {
     std::int32_t x = 0;
     std::int32_t y = 0;
     std::uint16_t Red = 0;
@@ -15,7 +19,7 @@ struct TRIVERTEX {
 };
 
 // A rectangle of a gradient fill, given by the indices of its two vertices.
-struct GRADIENT_RECT {
+struct CLASSLIB_EXPORT GRADIENT_RECT {
     std::uint32_t UpperLeft = 0;
     std::uint32_t LowerRight = 0;
 };
@@ -29,5 +33,7 @@ constexpr std::uint32_t GRADIENT_FILL_RECT_V = 1;
 // [min, max) with each colour at its own vertex; an empty span paints nothing; what falls outside
 // the bitmap is clipped. Allocates nothing. Returns false for a bad argument (no bitmap, an index
 // outside the vertices, an unknown mode).
-bool GdiGradientFill(HDC dc, const TRIVERTEX* vertices, std::uint32_t vertexCount, const void* mesh,
-                     std::uint32_t meshCount, std::uint32_t mode);
+CLASSLIB_EXPORT bool GdiGradientFill(HDC dc, const TRIVERTEX* vertices, std::uint32_t vertexCount,
+                                     const void* mesh, std::uint32_t meshCount, std::uint32_t mode);
+
+} // namespace classlib::win32

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "classlib_export.h"
+
 #include "TCanvas.h"
-#include "components/TPersistent.h"
+#include "objects/TPersistent.h"
 
 #include <QImage>
 
 // An off-screen picture of Width x Height pixels (32-bit RGB) with the canvas that draws into it.
 // Pixels are reallocated only when the size changes; a new size starts white.
-class TBitmap : public TPersistent {
+class CLASSLIB_EXPORT TBitmap : public TPersistent {
 public:
     TBitmap();
     ~TBitmap() override;

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "classlib_export.h"
+
 #include "Colors.h"
 
 #include <cstdint>
 
 // The colour a canvas fills and frames with. Every assignment counts as a change, so that the
 // canvas knows to set its device context up again (background colour and mode).
-class TBrush {
+class CLASSLIB_EXPORT TBrush {
 public:
     TColor Color() const { return FColor; }
     void SetColor(TColor color);

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+using namespace classlib::win32;
+
 namespace {
 
 constexpr TColor NoPixel = -1;

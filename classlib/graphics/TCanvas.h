@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classlib_export.h"
+
 #include "Colors.h"
 #include "TBrush.h"
 #include "TDeviceContext.h"
@@ -13,7 +15,7 @@ class QImage;
 // The drawing surface of a bitmap: brush, font, a few drawing operations and the device context
 // that the text and gradient operations take. Colours are resolved (system colours to RGB) where
 // they are used, so a drawing follows the system's current colours.
-class TCanvas {
+class CLASSLIB_EXPORT TCanvas {
 public:
     // A canvas drawing into `image`, which its owner keeps and must outlive the canvas.
     explicit TCanvas(QImage* image);
@@ -46,7 +48,7 @@ public:
     // as the text colour, and, when the brush changed since the last fetch, the brush colour as
     // the background colour with the background mode OPAQUE. A mode set after that (SetBkMode)
     // stays until the brush changes again.
-    HDC Handle();
+    classlib::win32::HDC Handle();
 
     // For the bitmap: ends painting before the image is resized or dropped.
     void ReleaseImage() { FDeviceContext.ReleasePainter(); }

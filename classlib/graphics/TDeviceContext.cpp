@@ -5,12 +5,12 @@
 
 #include <QImage>
 
-const QImage* DeviceImage(HDC dc) {
+const QImage* classlib::win32::DeviceImage(HDC dc) {
     return dc != nullptr ? dc->Image() : nullptr;
 }
 
 TDeviceContext::TDeviceContext(QImage* image)
-    : FImage(image), FBkMode(OPAQUE), FTexts(std::make_unique<TextCache>()) {}
+    : FImage(image), FBkMode(classlib::win32::OPAQUE), FTexts(std::make_unique<TextCache>()) {}
 
 TDeviceContext::~TDeviceContext() {
     ReleasePainter();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "classlib_export.h"
+
 #include "Colors.h"
+#include "DeviceContextHandle.h"
 
 #include <QFont>
 #include <QPainter>
@@ -14,13 +17,12 @@ class TextCache;
 // see it. It draws into the image of the bitmap it belongs to, with the selected font, the text
 // colour and the background mode. Owned by its TCanvas; the handle stays valid as long as the
 // canvas lives.
-class TDeviceContext;
-using HDC = TDeviceContext*;
-
+namespace classlib::win32 {
 // The image a device context draws into (nullptr where it has none, e.g. an empty bitmap).
-const QImage* DeviceImage(HDC dc);
+CLASSLIB_EXPORT const QImage* DeviceImage(HDC dc);
+} // namespace classlib::win32
 
-class TDeviceContext {
+class CLASSLIB_EXPORT TDeviceContext {
 public:
     // A context drawing into `image` (which may be nullptr or null, e.g. an empty bitmap: then it
     // only measures). The image must outlive the context.
@@ -55,7 +57,8 @@ public:
     TColor BkColor() const { return FBkColor; }
     void SetBkColor(TColor color) { FBkColor = color; }
 
-    // TRANSPARENT (1) or OPAQUE (2): whether text drawing fills the space behind its characters.
+    // The background mode, 1 (transparent) or 2 (opaque): whether text drawing fills the space
+    // behind its characters.
     int BkMode() const { return FBkMode; }
     void SetBkMode(int mode) { FBkMode = mode; }
 

@@ -1,5 +1,7 @@
 #include "TFont.h"
 
+#include "Charsets.h"
+
 #include "strings/Exceptions.h"
 #include "strings/TCodePage.h"
 
@@ -11,6 +13,8 @@
 #include <array>
 #include <cstdlib>
 #include <string_view>
+
+using namespace classlib::win32;
 
 namespace {
 
@@ -187,7 +191,7 @@ TPublishedProperties TFont::Published() {
     TPublishedProperties properties;
     properties
         .Value("Charset", [this](const TPropertyValue& v) { SetCharset(charsetFromValue(v)); })
-        .Value("Color", [this](const TPropertyValue& v) { SetColor(v.AsColor()); })
+        .Value("Color", [this](const TPropertyValue& v) { SetColor(ColorValue(v)); })
         .Value("Height", [this](const TPropertyValue& v) { SetHeight(v.AsInteger()); })
         .Value("Name", [this](const TPropertyValue& v) { SetName(v.AsString()); })
         .Value("Style", [this](const TPropertyValue& v) { SetStyle(stylesFromValue(v)); });

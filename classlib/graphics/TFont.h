@@ -1,30 +1,20 @@
 #pragma once
 
+#include "classlib_export.h"
+
 #include "Colors.h"
 #include "TFontStyles.h"
-#include "components/TPersistent.h"
+#include "objects/TPersistent.h"
 
 #include <QFont>
 
 #include <optional>
 #include <string>
 
-// Character sets a font can ask for. The font stores the value; glyph choice does not depend on
-// it, since text reaches Qt as Unicode.
-constexpr int ANSI_CHARSET = 0;
-constexpr int DEFAULT_CHARSET = 1;
-constexpr int SYMBOL_CHARSET = 2;
-constexpr int GREEK_CHARSET = 161;
-constexpr int TURKISH_CHARSET = 162;
-constexpr int BALTIC_CHARSET = 186;
-constexpr int RUSSIAN_CHARSET = 204;
-constexpr int EASTEUROPE_CHARSET = 238;
-constexpr int OEM_CHARSET = 255;
-
 // A font as the class library describes it: face name, height, styles, colour and character set.
 // Copying a font (Assign) copies every attribute. The Qt font for drawing is made on demand and
 // kept until an attribute changes.
-class TFont : public TPersistent {
+class CLASSLIB_EXPORT TFont : public TPersistent {
 public:
     TFont();
     ~TFont() override;
@@ -45,8 +35,10 @@ public:
     TColor Color() const { return FColor; }
     void SetColor(TColor color) { FColor = color; }
 
-    // Stored only (0..255).
+    // The character set, stored only (0..255): glyph choice does not depend on it, since text
+    // reaches Qt as Unicode. Form files name it ("RUSSIAN_CHARSET").
     int Charset() const { return FCharset; }
+    static constexpr int DefaultCharset = 1;
     void SetCharset(int charset);
 
     // Copies every attribute of another TFont; any other source raises EConvertError.
@@ -67,6 +59,6 @@ private:
     int FHeight = -11;
     TFontStyles FStyle;
     TColor FColor = clWindowText;
-    int FCharset = DEFAULT_CHARSET;
+    int FCharset = DefaultCharset;
     mutable std::optional<QFont> FQFont;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classlib_export.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -8,7 +10,7 @@
 enum TFontStyle : std::uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 
 // A set of font styles; the empty set is the regular face.
-class TFontStyles {
+class CLASSLIB_EXPORT TFontStyles {
 public:
     constexpr TFontStyles() = default;
     constexpr TFontStyles(std::initializer_list<TFontStyle> styles) {
@@ -43,4 +45,4 @@ private:
 };
 
 // The style a form file names ("fsBold"), or false where the name is not a style.
-bool FontStyleFromIdent(const std::string& ident, TFontStyle& style);
+CLASSLIB_EXPORT bool FontStyleFromIdent(const std::string& ident, TFontStyle& style);

@@ -1,23 +1,25 @@
 #pragma once
 
+#include "classlib_export.h"
+
 #include <cstdint>
 
 // A point in pixels.
-struct TPoint {
+struct CLASSLIB_EXPORT TPoint {
     std::int32_t X = 0;
     std::int32_t Y = 0;
     friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
 // A size in pixels.
-struct TSize {
+struct CLASSLIB_EXPORT TSize {
     std::int32_t cx = 0;
     std::int32_t cy = 0;
     friend bool operator==(const TSize&, const TSize&) = default;
 };
 
 // A rectangle in pixels; the right column and the bottom row lie outside it.
-struct TRect {
+struct CLASSLIB_EXPORT TRect {
     std::int32_t Left = 0;
     std::int32_t Top = 0;
     std::int32_t Right = 0;

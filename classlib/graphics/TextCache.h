@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classlib_export.h"
+
 #include "Colors.h"
 #include "TextLayout.h"
 
@@ -17,7 +19,7 @@
 // The few texts a device context measured or drew last, each laid out in its font with the glyphs
 // of its lines, so that a paint repeated every animation tick neither shapes nor allocates. A
 // hint paints two texts (header and body) in two fonts; the cache keeps a few more than that.
-class TextCache {
+class CLASSLIB_EXPORT TextCache {
 public:
     // One 8-bit text laid out in one font.
     class Entry {

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string_view>
 
+namespace classlib::win32 {
+
 namespace {
 
 QColor toQColor(TColor rgb) {
@@ -103,3 +105,5 @@ int SetBkMode(HDC dc, int mode) {
     dc->SetBkMode(mode);
     return previous;
 }
+
+} // namespace classlib::win32

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "classlib_export.h"
+
 #include "TDeviceContext.h"
 #include "TRect.h"
 
 #include <cstdint>
+
+namespace classlib::win32 {
 
 constexpr std::uint32_t DT_WORDBREAK = 0x0010;
 constexpr std::uint32_t DT_NOPREFIX = 0x0800;
@@ -18,8 +22,11 @@ constexpr int OPAQUE = 2;
 // DT_NOPREFIX is given. `length` -1 means the text ends at its zero byte. With DT_CALCRECT it
 // draws nothing and moves rect's right edge to the end of the widest line and its bottom edge to
 // the bottom of the last line (0 x 0 for the empty text). Returns the height of the text.
-int DrawTextA(HDC dc, const char* text, int length, TRect* rect, std::uint32_t format);
+CLASSLIB_EXPORT int DrawTextA(HDC dc, const char* text, int length, TRect* rect,
+                              std::uint32_t format);
 
 // Sets how text drawing treats the space behind characters (TRANSPARENT or OPAQUE); returns the
 // previous mode, 0 on failure.
-int SetBkMode(HDC dc, int mode);
+CLASSLIB_EXPORT int SetBkMode(HDC dc, int mode);
+
+} // namespace classlib::win32

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classlib_export.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -17,7 +19,7 @@
 //   that token's trailing blanks stays within the given width; a line's first token is always
 //   taken, so a word is never broken and a wider one makes the text wider;
 // - leading and trailing blanks count in a line's width.
-class TextLayout {
+class CLASSLIB_EXPORT TextLayout {
 public:
     // Advance width, in pixels, of a piece of display text.
     using Measure = std::function<double(QStringView)>;

@@ -1,9 +1,9 @@
 #include "TFormLoader.h"
 
-#include "components/TClassRegistry.h"
 #include "forms/StandardControls.h"
 #include "forms/TControl.h"
 #include "forms/TForm.h"
+#include "objects/TClassRegistry.h"
 #include "strings/Exceptions.h"
 #include "strings/TCodePage.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classlib_export.h"
+
 #include "TFormReader.h"
 
 #include <QString>
@@ -26,7 +28,7 @@ class TPersistent;
 // <message of the first exception>". Syntax errors, unknown classes, unknown properties,
 // duplicate names and declared fields that the file leaves empty are EReadErrors as well. What
 // was created before the failure stays owned by the form.
-class TFormLoader {
+class CLASSLIB_EXPORT TFormLoader {
 public:
     explicit TFormLoader(TForm& form);
 

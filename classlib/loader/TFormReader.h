@@ -1,6 +1,8 @@
 #pragma once
 
-#include "components/TPropertyValue.h"
+#include "classlib_export.h"
+
+#include "objects/TPropertyValue.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +14,7 @@
 // The syntax is described at the top of TFormReader.cpp. Every error is an EReadError whose
 // message names the line and column, and the reader never recurses deeper than MaxNesting, so a
 // damaged or hostile file ends in an error, never in a crash.
-class TFormReader {
+class CLASSLIB_EXPORT TFormReader {
 public:
     // One "Path = value" line. String values are still UTF-8 here; the loader converts them to
     // the ANSI code page when it assigns them.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classlib_export.h"
+
 #include <string>
 
 // 8-bit strings are std::string holding bytes of the program's ANSI code page (see TCodePage).
@@ -7,12 +9,12 @@
 namespace AnsiStrings {
 
 // The byte at 1-based position `index`; raises ERangeError when index is outside 1..length.
-char CharAt(const std::string& s, int index);
+CLASSLIB_EXPORT char CharAt(const std::string& s, int index);
 
 // Up to `count` bytes from 1-based position `index` on; positions past the end give less.
-std::string Copy(const std::string& s, int index, int count);
+CLASSLIB_EXPORT std::string Copy(const std::string& s, int index, int count);
 
 // Removes up to `count` bytes from 1-based position `index` on; positions past the end do nothing.
-void Delete(std::string& s, int index, int count);
+CLASSLIB_EXPORT void Delete(std::string& s, int index, int count);
 
 } // namespace AnsiStrings

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "classlib_export.h"
+
 #include <QString>
 #include <string>
 
 // The program's ANSI code page: the single-byte Windows code page in which every 8-bit string of
 // the class library is held. Windows-1252 unless the program selects another one at start-up.
 // Conversion goes through glibc's iconv, never a hand-made table.
-class TCodePage {
+class CLASSLIB_EXPORT TCodePage {
 public:
     // The code page number in force (1252 by default).
     static int Current();

@@ -1,6 +1,6 @@
 #include "TTimer.h"
 
-#include "app/TApplication.h"
+#include "strings/CallGuarded.h"
 #include "strings/Exceptions.h"
 
 TTimer::TTimer(TComponent* owner) : TComponent(owner) {

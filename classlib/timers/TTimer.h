@@ -1,7 +1,9 @@
 #pragma once
 
-#include "components/TComponent.h"
-#include "components/TNotifyEvent.h"
+#include "classlib_export.h"
+
+#include "objects/TComponent.h"
+#include "objects/TNotifyEvent.h"
 
 #include <QTimer>
 
@@ -10,7 +12,7 @@
 // value it already has does nothing; a new interval restarts the count of a running timer. The
 // handler runs on the GUI thread with the timer as sender; an exception it raises goes to the
 // application's exception handling.
-class TTimer : public TComponent {
+class CLASSLIB_EXPORT TTimer : public TComponent {
 public:
     explicit TTimer(TComponent* owner = nullptr);
     ~TTimer() override;

@@ -2,5 +2,5 @@
 list(APPEND CLASSLIB_SOURCES
   windows/WindowApi.cpp windows/TWindowSystem.cpp windows/THintWindow.cpp windows/TRegion.cpp)
 list(APPEND CLASSLIB_HEADERS
-  windows/WindowApi.h windows/TWindowSystem.h windows/TWindowClass.h windows/THintWindow.h
+  windows/WindowApi.h windows/WindowHandle.h windows/TWindowSystem.h windows/TWindowClass.h windows/THintWindow.h
   windows/TRegion.h)

@@ -8,6 +8,8 @@
 
 #include <xcb/xcb.h>
 
+using namespace classlib::win32;
+
 namespace {
 
 Qt::WindowFlags hintWindowFlags(bool dropShadow) {

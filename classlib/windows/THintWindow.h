@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classlib_export.h"
+
 #include "windows/TRegion.h"
 #include "windows/WindowApi.h"
 
@@ -13,17 +15,18 @@ struct TWindowClass;
 // A layered hint window: a top-level widget that is top-most, click-through, never activated and
 // has no taskbar button. It shows only the picture its layered updates give it, with one constant
 // opacity, and appears no earlier than with its first picture, so no empty frame ever flashes.
-class THintWindow : public QWidget {
+class CLASSLIB_EXPORT THintWindow : public QWidget {
     Q_OBJECT
 
 public:
     // A hidden window of `windowClass` with `title`. On X11 the class part of its WM_CLASS is the
     // window class's name.
-    THintWindow(HWND handle, const TWindowClass& windowClass, const QString& title);
+    THintWindow(classlib::win32::HWND handle, const TWindowClass& windowClass,
+                const QString& title);
     ~THintWindow() override;
 
-    HWND Handle() const { return FHandle; }
-    WNDPROC WindowProc() const { return FWindowProc; }
+    classlib::win32::HWND Handle() const { return FHandle; }
+    classlib::win32::WNDPROC WindowProc() const { return FWindowProc; }
     const std::string& WindowClassName() const { return FClassName; }
 
     // Shows the window without activating it, at once if it has a picture, else with its first.
@@ -49,8 +52,8 @@ protected:
 private:
     void SetX11WindowClass();
 
-    HWND FHandle;
-    WNDPROC FWindowProc;
+    classlib::win32::HWND FHandle;
+    classlib::win32::WNDPROC FWindowProc;
     std::string FClassName;
     QImage FPicture;
     bool FHasPicture = false;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "classlib_export.h"
+
 #include "graphics/TRect.h"
 
 #include <QRegion>
 
 // A region of pixels, with the rectangle it was made from.
-class TRegion {
+class CLASSLIB_EXPORT TRegion {
 public:
     TRegion(const TRect& bounds, QRegion area);
 

@@ -1,9 +1,13 @@
 #include "TWindowSystem.h"
 
-#include "app/TApplication.h"
+#include "strings/CallGuarded.h"
 #include "windows/THintWindow.h"
 
+#include <QApplication>
+
 #include <algorithm>
+
+using namespace classlib::win32;
 
 namespace {
 
@@ -26,7 +30,27 @@ LRESULT sendToWindowProc(const THintWindow& window, std::uint32_t message) {
     return result;
 }
 
+std::unique_ptr<TWindowSystem>& currentSystem() {
+    static std::unique_ptr<TWindowSystem> system;
+    return system;
+}
+
+// Runs at the start of the QApplication's destructor; Qt forgets it afterwards, so a later
+// QApplication gets a new system of its own.
+void destroyCurrentSystem() {
+    currentSystem().reset();
+}
+
 } // namespace
+
+TWindowSystem* TWindowSystem::Current() {
+    std::unique_ptr<TWindowSystem>& system = currentSystem();
+    if (!system && qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
+        system = std::make_unique<TWindowSystem>();
+        qAddPostRoutine(destroyCurrentSystem);
+    }
+    return system.get();
+}
 
 TWindowSystem::TWindowSystem() : FNextAtom(kFirstClassAtom) {}
 

@@ -1,6 +1,6 @@
 #include "WindowApi.h"
 
-#include "app/TApplication.h"
+#include "graphics/TDeviceContext.h"
 #include "strings/TCodePage.h"
 #include "windows/THintWindow.h"
 #include "windows/TRegion.h"
@@ -11,13 +11,15 @@
 
 #include <algorithm>
 
+namespace classlib::win32 {
+
 namespace {
 
 constexpr qreal kOpaque = 1.0;
 constexpr qreal kAlphaScale = 255.0;
 
 TWindowSystem* windowSystem() {
-    return Application != nullptr ? &Application->WindowSystem() : nullptr;
+    return TWindowSystem::Current();
 }
 
 THintWindow* findWindow(HWND window) {
@@ -163,3 +165,5 @@ const TRegion* WindowRegion(HWND window) {
     const THintWindow* hintWindow = findWindow(window);
     return hintWindow != nullptr ? hintWindow->Region() : nullptr;
 }
+
+} // namespace classlib::win32

@@ -5,7 +5,7 @@
 # Quit button, which must give exit code 0.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../e2e/e2e_lib.sh"
+source "$here/../demo/e2e_lib.sh"
 
 example=${1:?usage: install_example_e2e.sh <path to plain-qt-lumatip> <work dir>}
 require_tools Xvfb xdotool xwininfo xprop import convert

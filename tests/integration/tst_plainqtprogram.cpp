@@ -6,6 +6,7 @@
 #include "app/TApplication.h"
 #include "strings/Exceptions.h"
 #include "strings/TCodePage.h"
+#include "windows/WindowApi.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -18,6 +19,8 @@
 #include <QWidget>
 
 #include <memory>
+
+using namespace classlib::win32;
 
 namespace {
 

@@ -3,7 +3,7 @@
 // through the handlers of a whole hint (show, ten ticks, expand, hide, hint change) and ends in
 // a picture of the measured size, cut to the screen, or in a reported error; never in a crash,
 // a leak or a hang.
-#include "../lumatip/LumatipFixture.h"
+#include "../components/LumatipFixture.h"
 
 #include "HintLayout.h"
 #include "graphics/TBitmap.h"
@@ -19,6 +19,8 @@
 #include <QtTest>
 
 #include <typeinfo>
+
+using namespace classlib::win32;
 
 Q_DECLARE_METATYPE(std::string)
 

@@ -1,0 +1,53 @@
+#include "CallGuarded.h"
+
+#include "strings/TCodePage.h"
+
+#include <iostream>
+#include <string>
+
+namespace {
+
+TExceptionHook& exceptionHook() {
+    static TExceptionHook hook;
+    return hook;
+}
+
+void reportUnhooked(std::exception_ptr error) noexcept {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        ReportToStderr("", e.what());
+    } catch (...) {
+        ReportToStderr("", "unknown exception");
+    }
+}
+
+} // namespace
+
+TExceptionHook SetExceptionHook(TExceptionHook hook) {
+    TExceptionHook previous = std::move(exceptionHook());
+    exceptionHook() = std::move(hook);
+    return previous;
+}
+
+void CallGuarded(const std::function<void()>& handler) noexcept {
+    try {
+        handler();
+    } catch (...) {
+        // A copy, so that a hook that replaces itself while it runs stays alive until it returns.
+        const TExceptionHook hook = exceptionHook();
+        if (hook)
+            hook(std::current_exception());
+        else
+            reportUnhooked(std::current_exception());
+    }
+}
+
+void ReportToStderr(const std::string& title, const std::string& message) noexcept {
+    try {
+        std::cerr << TCodePage::ToUnicode(title).toLocal8Bit().constData() << ": "
+                  << TCodePage::ToUnicode(message).toLocal8Bit().constData() << std::endl;
+    } catch (...) {
+        // Nothing is left to report to.
+    }
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+// The class library's Win32-style names live in this namespace, so that they never meet the
+// platform's own in a program's global namespace.
+namespace classlib::win32 {
+
+// A window of the window services: a small non-zero number; 0 means none or failure.
+using HWND = std::uint32_t;
+
+} // namespace classlib::win32

@@ -1,0 +1,279 @@
+#!/usr/bin/env bash
+# Checks the README's first command on a fresh Debian 12: a minbase root with git alone gets a
+# clone of this checkout's committed HEAD and runs scripts/run-demo.sh as root without a display.
+# Passes when the demo's screenshot is a PNG. Prints each step's time and what was downloaded.
+#
+# Usage: scripts/check-fresh-debian.sh [--fresh] [--reuse] [--test] [--take PATH]... [DIR]
+#   DIR          holds the root and its saved base (minbase + git); default build/fresh-debian
+#   --fresh      debootstrap again; otherwise a saved base is unpacked, which downloads nothing
+#   --reuse      run in the root as the last run left it (the second run of the command)
+#   --test       also run scripts/test.sh in the root
+#   --take PATH  copy PATH from the working tree over the clone, to check changes not committed yet
+# Needs root and debootstrap.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+checkout=$(pwd)
+
+suite=bookworm
+mirror=http://deb.debian.org/debian
+security_mirror=http://deb.debian.org/debian-security
+project=/root/lumatip
+screenshot=build/demo-screenshot.png
+png_magic='89504e470d0a1a0a'
+# The build inside the root yields to other work on the machine.
+build_niceness=10
+# A program that has just ended can hold /dev for a moment; tries a second apart before a lazy unmount.
+umount_tries=5
+
+dir=build/fresh-debian
+fresh=false
+reuse=false
+run_tests=false
+take=()
+declare -a report=()
+
+usage() {
+  sed -n '6,12s/^# \{0,1\}//p' "$0" >&2
+  exit 2
+}
+
+print_report() {
+  [ ${#report[@]} -eq 0 ] || printf '%s\n' "${report[@]}"
+}
+
+# Ends the check with message $*, after the times and downloads measured so far.
+die() {
+  print_report
+  echo "check-fresh-debian: $*" >&2
+  exit 1
+}
+
+parse_args() {
+  while [ $# -gt 0 ]; do
+    case $1 in
+      --fresh) fresh=true ;;
+      --reuse) reuse=true ;;
+      --test) run_tests=true ;;
+      --take)
+        [ $# -ge 2 ] || usage
+        case /$2/ in //* | */./* | */../*) die "--take $2: give a path inside the checkout" ;; esac
+        [ -e "$checkout/$2" ] || die "--take $2: no such file or folder in $checkout"
+        take+=("$2")
+        shift
+        ;;
+      -h | --help) usage ;;
+      -*) usage ;;
+      *) dir=$1 ;;
+    esac
+    shift
+  done
+  if $fresh && $reuse; then die "--fresh and --reuse exclude each other"; fi
+  mkdir -p "$dir"
+  dir=$(cd "$dir" && pwd)
+  root=$dir/root
+  base=$dir/base.tar
+}
+
+# Runs "$@" as step $1's work and keeps the time it took, above the lines the step added.
+step() {
+  local name=$1 start=$SECONDS mark=${#report[@]} line
+  shift
+  echo "=== $name"
+  "$@"
+  line=$(printf '%-44s %5d s' "$name" $((SECONDS - start)))
+  report=("${report[@]:0:mark}" "$line" "${report[@]:mark}")
+}
+
+# A login's environment, without the caller's DISPLAY and the like.
+root_env=(/usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8
+  PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin)
+
+in_root() {
+  chroot "$root" "${root_env[@]}" "$@"
+}
+
+# Runs shell command $1 in the project's clone inside the root, at a lower priority.
+in_project() {
+  nice -n "$build_niceness" chroot "$root" "${root_env[@]}" bash -c "cd $project && $1"
+}
+
+mounted_under_root() {
+  findmnt -rn -o TARGET | grep -E "^$root(/|\$)" || true
+}
+
+mount_root() {
+  mount -t proc proc "$root/proc"
+  mount -t sysfs sysfs "$root/sys"
+  mount --bind /dev "$root/dev"
+  mount --bind /dev/pts "$root/dev/pts"
+  # A tmpfs of its own, so that nothing in the root writes into the host's /dev.
+  mount -t tmpfs shm "$root/dev/shm"
+}
+
+unmount_one() {
+  local try
+  for ((try = 1; try < umount_tries; try++)); do
+    umount "$1" 2>/dev/null && return 0
+    sleep 1
+  done
+  umount --lazy "$1"
+}
+
+unmount_root() {
+  local target
+  [ -n "${root:-}" ] || return 0
+  for target in dev/shm dev/pts dev sys proc; do
+    if mountpoint -q "$root/$target"; then unmount_one "$root/$target"; fi
+  done
+}
+
+remove_root() {
+  [ -z "$(mounted_under_root)" ] || die "something is still mounted under $root; not removing it"
+  rm -rf --one-file-system "$root"
+}
+
+# Size of the package files in the apt cache of root $1 (default: the root), in bytes.
+apt_cache_bytes() {
+  find "${1:-$root}/var/cache/apt/archives" -maxdepth 1 -name '*.deb' -printf '%s\n' | awk '{s += $1} END {print s + 0}'
+}
+
+megabytes() {
+  awk -v b="$1" 'BEGIN {printf "%.1f MB", b / 1e6}'
+}
+
+debootstrap_base() {
+  local new=$dir/root.new
+  rm -rf --one-file-system "$new"
+  debootstrap --variant=minbase "$suite" "$new" "$mirror" >"$dir/debootstrap.log" 2>&1 ||
+    { tail -n 20 "$dir/debootstrap.log" >&2; die "debootstrap failed; log: $dir/debootstrap.log"; }
+  report+=("  base system downloaded: $(megabytes "$(apt_cache_bytes "$new")")")
+  remove_root
+  mv "$new" "$root"
+}
+
+# Sources and name resolution as a fresh install has them; no services start inside the root.
+configure_base() {
+  cat >"$root/etc/apt/sources.list" <<EOF
+deb $mirror $suite main
+deb $mirror $suite-updates main
+deb $security_mirror $suite-security main
+EOF
+  cp /etc/resolv.conf "$root/etc/resolv.conf"
+  printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
+  chmod +x "$root/usr/sbin/policy-rc.d"
+}
+
+install_git() {
+  local log=$dir/base.log
+  in_root apt-get clean
+  { in_root apt-get update -q && in_root apt-get install -y -q --no-install-recommends git; } >"$log" 2>&1 ||
+    { tail -n 20 "$log" >&2; die "installing git failed; log: $log"; }
+  report+=("  git downloaded: $(megabytes "$(apt_cache_bytes)")")
+  in_root apt-get clean
+}
+
+save_base() {
+  tar -C "$root" -cf "$base.new" . && mv "$base.new" "$base"
+}
+
+restore_base() {
+  remove_root
+  mkdir -p "$root"
+  tar -C "$root" -xpf "$base"
+}
+
+clone_project() {
+  local bundle=$dir/head.bundle
+  git -C "$checkout" bundle create "$bundle" HEAD 2>/dev/null || die "git bundle of $checkout's HEAD failed"
+  cp "$bundle" "$root/root/head.bundle"
+  if [ -d "$root$project/.git" ]; then
+    in_root git -C "$project" fetch -q /root/head.bundle HEAD
+    in_root git -C "$project" reset -q --hard FETCH_HEAD
+  else
+    in_root git -c advice.detachedHead=false clone -q /root/head.bundle "$project"
+  fi
+  echo "HEAD: $(in_root git -C "$project" log -1 --format='%h %s')"
+  local path
+  for path in "${take[@]}"; do
+    echo "taking $path from the working tree"
+    rm -rf "${root:?}$project/$path"
+    mkdir -p "$(dirname "$root$project/$path")"
+    cp -a "$checkout/$path" "$root$project/$path"
+  done
+}
+
+run_demo() {
+  rm -f "$root$project/$screenshot"
+  if ! in_project scripts/run-demo.sh 2>&1 | tee "$dir/run-demo.log"; then
+    die "FAILED: scripts/run-demo.sh ended with an error; its output: $dir/run-demo.log"
+  fi
+}
+
+run_test_command() {
+  local summary
+  in_project scripts/test.sh >"$dir/test.log" 2>&1 || true
+  summary=$(tail -n 1 "$dir/test.log")
+  echo "scripts/test.sh: $summary (log: $dir/test.log)"
+  [[ $summary =~ ^[0-9]+\ passed,\ 0\ failed$ ]] || die "FAILED: scripts/test.sh ended with \"$summary\"; log: $dir/test.log"
+}
+
+check_screenshot() {
+  local file=$root$project/$screenshot
+  [ -f "$file" ] || die "FAILED: no screenshot at $project/$screenshot"
+  [ "$(head -c 8 "$file" | od -An -tx1 | tr -d ' \n')" = "$png_magic" ] ||
+    die "FAILED: $project/$screenshot is not a PNG"
+  cp "$file" "$dir/demo-screenshot.png"
+  echo "screenshot: $dir/demo-screenshot.png ($(file -b "$file" 2>/dev/null || echo PNG))"
+}
+
+# What scripts/setup.sh installed during the run; $1: the apt cache's size before it, in bytes.
+report_downloads() {
+  local need setup_time
+  setup_time=$(sed -n 's/^setup: done after \([0-9]*\) s.*/\1/p' "$dir/run-demo.log" | tail -n 1)
+  if [ -z "$setup_time" ]; then
+    report+=("  scripts/setup.sh demo: nothing to install")
+    return
+  fi
+  need=$(sed -n 's/^Need to get \([0-9.,]* [kMG]\?B\).*/\1/p' "$root$project/build/setup.log" | tail -n 1)
+  report+=("  of which scripts/setup.sh demo: $setup_time s")
+  report+=("  downloaded: ${need:-nothing} by apt's count; $(megabytes $(($(apt_cache_bytes) - $1))) of packages added to the apt cache")
+}
+
+main() {
+  parse_args "$@"
+  [ "$(id -u)" -eq 0 ] || die "needs root (debootstrap, chroot, mount)"
+  command -v debootstrap >/dev/null || die "debootstrap is missing (apt-get install debootstrap)"
+  trap unmount_root EXIT
+  trap 'exit 130' INT TERM
+  unmount_root
+
+  local total_start=$SECONDS
+  if $reuse; then
+    [ -x "$root/usr/bin/git" ] || die "no root to reuse in $root; run without --reuse first"
+  elif $fresh || [ ! -f "$base" ]; then
+    step "debootstrap --variant=minbase $suite" debootstrap_base
+    configure_base
+    mount_root
+    step "apt-get install git" install_git
+    unmount_root
+    step "save the base (minbase + git)" save_base
+  else
+    step "a new root from the saved base (minbase + git)" restore_base
+  fi
+
+  mount_root
+  step "git clone of HEAD" clone_project
+  local cache_before
+  cache_before=$(apt_cache_bytes)
+  step "scripts/run-demo.sh (as root, no DISPLAY)" run_demo
+  report_downloads "$cache_before"
+  check_screenshot
+  if $run_tests; then step "scripts/test.sh" run_test_command; fi
+
+  echo "=== summary"
+  print_report
+  echo "total: $((SECONDS - total_start)) s; root: $root"
+  echo "passed: the demo built and ran, and its screenshot is a PNG$($run_tests && echo "; scripts/test.sh passed")"
+}
+
+main "$@"

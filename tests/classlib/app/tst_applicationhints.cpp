@@ -1,0 +1,292 @@
+#include "app/TApplication.h"
+#include "app/THintSource.h"
+#include "graphics/TDeviceContext.h"
+#include "strings/Exceptions.h"
+#include "windows/WindowApi.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QTest>
+#include <QToolTip>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace classlib::win32;
+
+namespace {
+
+constexpr int kPauseMs = 60;
+constexpr QPoint kWindowPos(100, 100);
+constexpr QPoint kOutside(20, 20);
+
+// A label that counts the tooltip events that reach it.
+class CountingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    int toolTipEvents = 0;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ToolTip)
+            ++toolTipEvents;
+        return QLabel::event(event);
+    }
+};
+
+// A window with controls of the class library's kind and plain Qt widgets side by side.
+class HintWindow {
+public:
+    HintWindow() : window(std::make_unique<QWidget>()) {
+        window->setGeometry(QRect(kWindowPos, QSize(400, 100)));
+        first = place(0, "Short A|Long A");
+        sameText = place(1, "Other short|Long A");
+        plain = new CountingLabel("plain", window.get());
+        plain->setGeometry(200, 0, 50, 40);
+        plain->setToolTip("<b>Bold</b> tip");
+        panel = new QWidget(window.get());
+        panel->setGeometry(250, 0, 100, 40);
+        THintSource::SetHint(panel, "Panel");
+        THintSource::SetShowHint(panel, true);
+        inner = new QLabel("inner", panel);
+        inner->setGeometry(10, 10, 30, 20);
+        window->show();
+    }
+
+    QLabel* place(int column, const std::string& hint) {
+        auto* label = new QLabel("control", window.get());
+        label->setGeometry(column * 100, 0, 80, 40);
+        THintSource::SetHint(label, hint);
+        THintSource::SetShowHint(label, true);
+        return label;
+    }
+
+    static void pointAt(const QWidget* widget, QPoint offset = QPoint(5, 5)) {
+        QCursor::setPos(widget->mapToGlobal(offset));
+    }
+
+    std::unique_ptr<QWidget> window;
+    QLabel* first;
+    QLabel* sameText;
+    CountingLabel* plain;
+    QWidget* panel;
+    QLabel* inner;
+};
+
+struct ShowHintCall {
+    std::string hintStr;
+    QWidget* control;
+    TPoint cursorPos;
+    TRect cursorRect;
+    qint64 restedMs;
+};
+
+} // namespace
+
+class TestApplicationHints : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void hintFollowsTheControlUnderTheMouse();
+    void hintChangedOnlyWhenTextChanges();
+    void showHintAfterPauseWithShortPart();
+    void showHintAgainAfterLaterRest();
+    void standardHintShownWhenCanShowStays();
+    void qtToolTipEventsAreSwallowed();
+    void hintWindowsAreNeverUnderTheMouse();
+    void handlerExceptionGoesToOnExceptionAndLoopGoesOn();
+
+private:
+    void recordShowHint(bool canShow);
+
+    std::unique_ptr<TApplication> app;
+    std::unique_ptr<HintWindow> form;
+    std::vector<std::string> hintChanges;
+    std::vector<ShowHintCall> showHintCalls;
+    QElapsedTimer sinceMove;
+};
+
+void TestApplicationHints::init() {
+    QCursor::setPos(kOutside);
+    app = std::make_unique<TApplication>();
+    app->Initialize();
+    app->SetHintPause(kPauseMs);
+    hintChanges.clear();
+    showHintCalls.clear();
+    app->SetOnHint([this](TObject* sender) {
+        QCOMPARE(sender, app.get());
+        hintChanges.push_back(Application->Hint());
+    });
+    form = std::make_unique<HintWindow>();
+    QVERIFY(QTest::qWaitForWindowExposed(form->window.get()));
+}
+
+void TestApplicationHints::cleanup() {
+    form.reset();
+    app.reset();
+    QTRY_COMPARE(QApplication::topLevelWidgets().size(), 0);
+}
+
+void TestApplicationHints::recordShowHint(bool canShow) {
+    app->SetOnShowHint([this, canShow](std::string& hintStr, bool& show, THintInfo& info) {
+        showHintCalls.push_back(
+            {hintStr, info.HintControl, info.CursorPos, info.CursorRect, sinceMove.elapsed()});
+        show = canShow;
+    });
+}
+
+void TestApplicationHints::hintFollowsTheControlUnderTheMouse() {
+    // QCursor::setPos is what the offscreen platform's mouse knows.
+    HintWindow::pointAt(form->first);
+    QCOMPARE(QCursor::pos(), form->first->mapToGlobal(QPoint(5, 5)));
+    QTRY_COMPARE(app->Hint(), std::string("Long A"));
+
+    HintWindow::pointAt(form->plain);
+    QTRY_COMPARE(app->Hint(), std::string("Bold tip"));
+
+    // A control without a hint shows its parent's.
+    HintWindow::pointAt(form->inner);
+    QTRY_COMPARE(app->Hint(), std::string("Panel"));
+
+    // The window's own area has no hint.
+    QCursor::setPos(form->window->mapToGlobal(QPoint(390, 90)));
+    QTRY_COMPARE(app->Hint(), std::string());
+    QCOMPARE(hintChanges, (std::vector<std::string>{"Long A", "Bold tip", "Panel", ""}));
+}
+
+void TestApplicationHints::hintChangedOnlyWhenTextChanges() {
+    // Another control with the same long hint, and back: the hint text does not change.
+    for (const QLabel* control : {form->first, form->sameText, form->first}) {
+        HintWindow::pointAt(control);
+        app->CheckHint();
+        QCOMPARE(app->Hint(), std::string("Long A"));
+    }
+    HintWindow::pointAt(form->plain);
+    app->CheckHint();
+    QCOMPARE(hintChanges, (std::vector<std::string>{"Long A", "Bold tip"}));
+
+    // A hint the program sets raises the event and stays until the mouse points elsewhere.
+    app->SetHint("set by the program");
+    app->CheckHint();
+    QCOMPARE(app->Hint(), std::string("set by the program"));
+    HintWindow::pointAt(form->first);
+    app->CheckHint();
+    QCOMPARE(hintChanges,
+             (std::vector<std::string>{"Long A", "Bold tip", "set by the program", "Long A"}));
+}
+
+void TestApplicationHints::showHintAfterPauseWithShortPart() {
+    recordShowHint(false);
+    sinceMove.start();
+    HintWindow::pointAt(form->first, QPoint(7, 9));
+    QTRY_COMPARE(showHintCalls.size(), std::size_t(1));
+    const ShowHintCall& call = showHintCalls.front();
+    QCOMPARE(call.hintStr, std::string("Short A"));
+    QCOMPARE(call.control, form->first);
+    QCOMPARE(call.cursorPos, (TPoint{7, 9}));
+    QCOMPARE(call.cursorRect, (TRect{0, 0, 80, 40}));
+    QVERIFY2(call.restedMs >= kPauseMs, qPrintable(QString::number(call.restedMs)));
+    QVERIFY(!QToolTip::isVisible());
+}
+
+void TestApplicationHints::showHintAgainAfterLaterRest() {
+    recordShowHint(false);
+    HintWindow::pointAt(form->first);
+    QTRY_COMPARE(showHintCalls.size(), std::size_t(1));
+    // A move within the same control starts a new rest.
+    HintWindow::pointAt(form->first, QPoint(30, 10));
+    QTRY_COMPARE(showHintCalls.size(), std::size_t(2));
+    HintWindow::pointAt(form->inner);
+    QTRY_COMPARE(showHintCalls.size(), std::size_t(3));
+    QCOMPARE(showHintCalls.back().control, form->inner);
+    QCOMPARE(showHintCalls.back().hintStr, std::string("Panel"));
+
+    // No hint is due over a control that shows none.
+    QCursor::setPos(form->window->mapToGlobal(QPoint(390, 90)));
+    QTRY_COMPARE(app->Hint(), std::string());
+    HintWindow::pointAt(form->first);
+    QTRY_COMPARE(showHintCalls.size(), std::size_t(4));
+}
+
+void TestApplicationHints::standardHintShownWhenCanShowStays() {
+    recordShowHint(true);
+    HintWindow::pointAt(form->first);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QString("Short A"));
+
+    // Moving within the control keeps the hint and asks for none again.
+    HintWindow::pointAt(form->first, QPoint(40, 20));
+    app->CheckHint();
+    QVERIFY(QToolTip::isVisible());
+
+    // Another control: the new hint replaces the old one after the next rest.
+    HintWindow::pointAt(form->plain);
+    QTRY_COMPARE(showHintCalls.size(), std::size_t(2));
+    QTRY_COMPARE(QToolTip::text(), QString("Bold tip"));
+
+    // Qt fades its tooltip out, so it goes a moment later.
+    QCursor::setPos(kOutside);
+    QTRY_VERIFY(!QToolTip::isVisible());
+}
+
+void TestApplicationHints::qtToolTipEventsAreSwallowed() {
+    CountingLabel* label = form->plain;
+    const QPoint local(5, 5);
+    QHelpEvent help(QEvent::ToolTip, local, label->mapToGlobal(local));
+    QApplication::sendEvent(label, &help);
+    QCOMPARE(label->toolTipEvents, 0);
+    QVERIFY(!QToolTip::isVisible());
+}
+
+void TestApplicationHints::hintWindowsAreNeverUnderTheMouse() {
+    WNDCLASSEXA windowClass;
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.lpszClassName = "LumatipClass";
+    QVERIFY(RegisterClassExA(&windowClass) != 0);
+    const QPoint over = form->first->mapToGlobal(QPoint(5, 5));
+    const HWND window =
+        CreateWindowExA(0, "LumatipClass", "Lumatip", 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+    QImage picture(60, 60, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    TDeviceContext dc(&picture);
+    const TPoint destination{over.x() - 30, over.y() - 30};
+    const TSize size{60, 60};
+    const BLENDFUNCTION blend;
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    UpdateLayeredWindow(window, nullptr, &destination, &size, &dc, nullptr, 0, &blend, ULW_ALPHA);
+    QVERIFY(WindowWidget(window)->isVisible());
+
+    QCursor::setPos(over);
+    QTRY_COMPARE(app->Hint(), std::string("Long A"));
+    DestroyWindow(window);
+}
+
+void TestApplicationHints::handlerExceptionGoesToOnExceptionAndLoopGoesOn() {
+    std::vector<std::string> messages;
+    app->SetOnException([&](TObject* sender, const Exception& e) {
+        QCOMPARE(sender, app.get());
+        messages.push_back(e.Message());
+    });
+    app->SetOnHint([](TObject*) { throw ERangeError("hint handler failed"); });
+    app->SetOnShowHint([](std::string&, bool&, THintInfo&) { throw std::runtime_error("odd"); });
+
+    HintWindow::pointAt(form->first);
+    QTRY_COMPARE(messages.size(), std::size_t(2));
+    QCOMPARE(messages, (std::vector<std::string>{"hint handler failed", ""}));
+    // The standard hint stays hidden when the show-hint handler failed.
+    QVERIFY(!QToolTip::isVisible());
+
+    HintWindow::pointAt(form->plain);
+    QTRY_COMPARE(messages.size(), std::size_t(4));
+    QCOMPARE(app->Hint(), std::string("Bold tip"));
+}
+
+QTEST_MAIN(TestApplicationHints)
+#include "tst_applicationhints.moc"

@@ -1,0 +1,477 @@
+#include "LumatipFixture.h"
+
+#include "TZelvarGradient.h"
+#include "graphics/TBitmap.h"
+#include "graphics/TFont.h"
+#include "strings/Exceptions.h"
+#include "timers/TTimer.h"
+#include "windows/WindowApi.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QWidget>
+#include <QtTest>
+
+using namespace classlib::win32;
+
+namespace {
+
+const std::string edit1Hint = "\x95"
+                              "Edit1\x95"
+                              "This is Edit1";
+const std::string trackBar4Hint =
+    "\x95Hint ExpandDelayValue\x95\r\nChange hint expand delay value\r\n from 100 to 7000 "
+    "msec.\r\n( If Smart mode is enabled )";
+
+// A reference timer at the animation's tick, to give timers that must not fire the time to.
+constexpr int ReferenceTickMs = 10;
+constexpr int ReferenceTicks = 5;
+
+QWidget* windowOf(const TLumatip& tip) {
+    return WindowWidget(tip.HintWindow());
+}
+
+// The rectangles of a region, for a failure message.
+QString describe(const QRegion& region) {
+    QStringList rects;
+    for (const QRect& r : region)
+        rects << QString("(%1, %2, %3 x %4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    return "region: " + rects.join(' ');
+}
+
+} // namespace
+
+class TestLumatip : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startsWithItsDefaults();
+    void settersClampAndPassOn_data();
+    void settersClampAndPassOn();
+    void showDelayOfSameValueLeavesHintPause();
+    void fontsAreCopiedNotKept();
+    void initWiresTimersAndEvents();
+    void lastInitReceivesEventsAndTeardownReleasesOnlyItsOwn();
+    void growthMovesResizesAndFadesTheWindow();
+    void growthAtInsetSevenSwellsSevenPixels();
+    void windowRegionIsExactlyTheWindow_data();
+    void windowRegionIsExactlyTheWindow();
+    void requestIsLatchedUntilTheHintChanges();
+    void hideTimerLatchesAndChangeReleases();
+    void hideDuringGrowthStopsEveryTimer();
+    void smartHintCollapsesThenExpandsAtTheCursor();
+    void smartSwitchedDuringGrowth();
+    void zeroDelaysNeverFire();
+    void failedWindowCreationLatchesSilently();
+    void unclosedHeaderMarkerLatchesWithoutWindow();
+    void emptyHintClearsTheHeader();
+    void destroyingComponentRemovesItsWindow();
+    void timersDriveAWholeHint();
+
+private:
+    std::unique_ptr<TApplication> app;
+};
+
+void TestLumatip::initTestCase() {
+    app = std::make_unique<TApplication>();
+    Application->Initialize();
+    RegisterLumatipClasses();
+}
+
+void TestLumatip::init() {
+    QCursor::setPos(100, 100);
+    Application->SetHint(std::string());
+}
+
+void TestLumatip::cleanup() {
+    Application->SetOnHint(nullptr);
+    Application->SetOnShowHint(nullptr);
+    QCOMPARE(WindowCount(), 0);
+    QTRY_COMPARE(QApplication::topLevelWidgets().size(), 0);
+}
+
+void TestLumatip::startsWithItsDefaults() {
+    TLumatip tip(nullptr);
+    QCOMPARE(tip.ShowDelay(), 1000);
+    QCOMPARE(tip.HideDelay(), 10000);
+    QCOMPARE(tip.ExpandDelay(), 2000);
+    QCOMPARE(tip.AlphaValue(), 220);
+    QVERIFY(tip.ShowShadow());
+    QVERIFY(tip.Round());
+    QVERIFY(!tip.Smart());
+    QVERIFY(tip.ShowRect());
+    QCOMPARE(tip.RectColor(), 0x808080);
+    QCOMPARE(tip.HintWindow(), HWND(0));
+    QVERIFY(!tip.Showing());
+    QCOMPARE(tip.BkGradient()->StoredString(), std::string());
+    // Nothing is connected until Init: the timers keep the state of new timers.
+    QVERIFY(tip.ShowTimer()->Enabled());
+    QCOMPARE(tip.ShowTimer()->Interval(), 1000);
+    QVERIFY(!tip.ShowTimer()->OnTimer());
+}
+
+void TestLumatip::settersClampAndPassOn_data() {
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("ShowDelay -5") << "ShowDelay" << -5 << 0;
+    QTest::newRow("ShowDelay 800") << "ShowDelay" << 800 << 800;
+    QTest::newRow("HideDelay -1") << "HideDelay" << -1 << 0;
+    QTest::newRow("HideDelay 250") << "HideDelay" << 250 << 250;
+    QTest::newRow("ExpandDelay -100") << "ExpandDelay" << -100 << 0;
+    QTest::newRow("ExpandDelay 7000") << "ExpandDelay" << 7000 << 7000;
+    QTest::newRow("AlphaValue 300") << "AlphaValue" << 300 << 255;
+    QTest::newRow("AlphaValue -1") << "AlphaValue" << -1 << 0;
+    QTest::newRow("AlphaValue 255") << "AlphaValue" << 255 << 255;
+    QTest::newRow("AlphaValue 0") << "AlphaValue" << 0 << 0;
+}
+
+void TestLumatip::settersClampAndPassOn() {
+    QFETCH(QString, property);
+    QFETCH(int, value);
+    QFETCH(int, stored);
+    TLumatip tip(nullptr);
+    Application->SetHintPause(4321);
+    if (property == "ShowDelay") {
+        tip.SetShowDelay(value);
+        QCOMPARE(tip.ShowDelay(), stored);
+        QCOMPARE(Application->HintPause(), stored);
+    } else if (property == "HideDelay") {
+        tip.SetHideDelay(value);
+        QCOMPARE(tip.HideDelay(), stored);
+        QCOMPARE(tip.HideTimer()->Interval(), stored);
+    } else if (property == "ExpandDelay") {
+        tip.SetExpandDelay(value);
+        QCOMPARE(tip.ExpandDelay(), stored);
+        QCOMPARE(tip.ExpandTimer()->Interval(), stored);
+    } else {
+        tip.SetAlphaValue(value);
+        QCOMPARE(tip.AlphaValue(), stored);
+    }
+    if (property != "ShowDelay")
+        QCOMPARE(Application->HintPause(), 4321);
+}
+
+void TestLumatip::showDelayOfSameValueLeavesHintPause() {
+    TLumatip tip(nullptr);
+    Application->SetHintPause(77);
+    tip.SetShowDelay(1000);
+    QCOMPARE(Application->HintPause(), 77);
+}
+
+void TestLumatip::fontsAreCopiedNotKept() {
+    TLumatip tip(nullptr);
+    TFont font;
+    font.SetName("Segoe UI");
+    font.SetHeight(-11);
+    font.SetColor(0x664535);
+    font.SetStyle(TFontStyles() << fsBold);
+    tip.SetHeaderFont(&font);
+    font.SetName("Courier");
+    font.SetColor(0);
+    QCOMPARE(tip.HeaderFont()->Name(), std::string("Segoe UI"));
+    QCOMPARE(tip.HeaderFont()->Color(), 0x664535);
+    QVERIFY(tip.HeaderFont()->Style().Contains(fsBold));
+    QVERIFY(tip.HeaderFont() != &font);
+}
+
+void TestLumatip::initWiresTimersAndEvents() {
+    TLumatip tip(nullptr);
+    tip.SetHideDelay(3000);
+    tip.Init();
+    QVERIFY(!tip.ShowTimer()->Enabled());
+    QCOMPARE(tip.ShowTimer()->Interval(), 10);
+    QVERIFY(!tip.HideTimer()->Enabled());
+    QCOMPARE(tip.HideTimer()->Interval(), 3000);
+    QVERIFY(!tip.ExpandTimer()->Enabled());
+    QCOMPARE(tip.ExpandTimer()->Interval(), 2000);
+    QCOMPARE(Application->HintPause(), 1000);
+    QCOMPARE(Application->OnHintBoundTo(), &tip);
+    QCOMPARE(Application->OnShowHintBoundTo(), &tip);
+}
+
+void TestLumatip::lastInitReceivesEventsAndTeardownReleasesOnlyItsOwn() {
+    auto first = std::make_unique<TLumatip>(nullptr);
+    first->Init();
+    TLumatip second(nullptr);
+    second.Init();
+    QCOMPARE(Application->OnHintBoundTo(), &second);
+    first.reset();
+    QCOMPARE(Application->OnHintBoundTo(), &second);
+    QVERIFY(Application->OnShowHint());
+    {
+        TLumatip third(nullptr);
+        third.Init();
+    }
+    QVERIFY(!Application->OnHint());
+    QVERIFY(!Application->OnShowHint());
+}
+
+void TestLumatip::growthMovesResizesAndFadesTheWindow() {
+    LumatipFixture f;
+    QVERIFY(!f.requestHint(edit1Hint));
+    TLumatip& tip = *f.tip;
+    QVERIFY(tip.HintWindow() != 0);
+    QCOMPARE(QPoint(tip.HintLeft(), tip.HintTop()), QPoint(100, 120));
+    QVERIFY(tip.ShowTimer()->Enabled());
+    QVERIFY(tip.HideTimer()->Enabled());
+    const QList<int> insets{2, 4, 6, 7, 7, 7, 6, 4, 2, 0};
+    const QList<int> alphas{22, 44, 66, 88, 110, 132, 154, 176, 198, 220};
+    for (int i = 0; i < 10; ++i) {
+        f.tick();
+        const int inset = insets[i];
+        const QWidget* window = windowOf(tip);
+        QCOMPARE(window->geometry(),
+                 QRect(tip.HintLeft() - inset, tip.HintTop() - inset, tip.HintWidth() + 2 * inset,
+                       tip.HintHeight() + 2 * inset));
+        QCOMPARE(qRound(window->windowOpacity() * 255), alphas[i]);
+        QCOMPARE(tip.Bitmap()->Width(), tip.HintWidth() + 2 * inset);
+    }
+    QVERIFY(!tip.ShowTimer()->Enabled());
+    QVERIFY(!tip.ExpandTimer()->Enabled());
+    QVERIFY(tip.HideTimer()->Enabled());
+    QCOMPARE(tip.AnimStep(), 0);
+    tip.SetAlphaValue(255); // shows only at the next repaint
+    QCOMPARE(qRound(windowOf(tip)->windowOpacity() * 255), 220);
+}
+
+void TestLumatip::growthAtInsetSevenSwellsSevenPixels() {
+    LumatipFixture f;
+    f.requestHint(edit1Hint);
+    f.tick(4);
+    const TLumatip& tip = *f.tip;
+    const QWidget* window = windowOf(tip);
+    QCOMPARE(window->pos(), QPoint(tip.HintLeft() - 7, tip.HintTop() - 7));
+    QCOMPARE(window->size(), QSize(tip.HintWidth() + 14, tip.HintHeight() + 14));
+}
+
+void TestLumatip::windowRegionIsExactlyTheWindow_data() {
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<bool>("round");
+    QTest::addColumn<int>("inset");
+    QTest::newRow("round, swollen by 7") << 4 << true << 7;
+    QTest::newRow("round, grown") << 10 << true << 0;
+    QTest::newRow("square, swollen by 7") << 4 << false << 7;
+}
+
+void TestLumatip::windowRegionIsExactlyTheWindow() {
+    QFETCH(int, ticks);
+    QFETCH(bool, round);
+    QFETCH(int, inset);
+    LumatipFixture f;
+    f.tip->SetRound(round);
+    f.requestHint(edit1Hint);
+    f.tick(ticks);
+    const TLumatip& tip = *f.tip;
+    const int w = tip.HintWidth() + 2 * inset;
+    const int h = tip.HintHeight() + 2 * inset;
+    const QRegion mask = windowOf(tip)->mask();
+    QCOMPARE(windowOf(tip)->size(), QSize(w, h));
+    if (!round) {
+        QVERIFY(mask.isEmpty()); // no region: the whole window shows
+        return;
+    }
+    // A 2 x 2 corner ellipse cuts no pixel (each corner pixel's centre lies inside it), and the
+    // region stops at the window's last column and row: the window, no more and no less.
+    QVERIFY2(mask == QRegion(0, 0, w, h), qPrintable(describe(mask)));
+    const QList<QPoint> inside{{0, 0},         {w - 1, 0}, {0, h - 1},
+                               {w - 1, h - 1}, {w / 2, 0}, {0, h / 2}};
+    for (const QPoint& p : inside)
+        QVERIFY2(mask.contains(p),
+                 qPrintable(QString("(%1, %2) is cut off").arg(p.x()).arg(p.y())));
+    const QList<QPoint> outside{{w, 0}, {0, h}, {w, h}, {w / 2, h}, {w, h / 2}, {-1, 0}, {0, -1}};
+    for (const QPoint& p : outside)
+        QVERIFY2(!mask.contains(p),
+                 qPrintable(QString("(%1, %2) is inside").arg(p.x()).arg(p.y())));
+}
+
+void TestLumatip::requestIsLatchedUntilTheHintChanges() {
+    LumatipFixture f;
+    f.requestHint(edit1Hint);
+    const HWND first = f.tip->HintWindow();
+    f.tick(3);
+    QVERIFY(!f.raiseShowHint()); // the latch holds, CanShow is still cleared
+    QCOMPARE(f.tip->HintWindow(), first);
+    QCOMPARE(f.tip->AnimStep(), 70);
+    Application->SetHint(edit1Hint); // the same text raises no change
+    QCOMPARE(f.tip->HintWindow(), first);
+    Application->SetHint("This is Label1");
+    QCOMPARE(f.tip->HintWindow(), HWND(0));
+    QVERIFY(!f.tip->Showing());
+    QVERIFY(!f.tip->ShowTimer()->Enabled());
+    QVERIFY(!f.tip->HideTimer()->Enabled());
+    f.raiseShowHint();
+    QVERIFY(f.tip->HintWindow() != 0);
+    QCOMPARE(f.tip->Text(), std::string("This is Label1"));
+    Application->SetHint(std::string());
+}
+
+void TestLumatip::hideTimerLatchesAndChangeReleases() {
+    LumatipFixture f;
+    f.requestHint(edit1Hint);
+    f.tick(10);
+    f.tip->OnHideTimer(nullptr);
+    QCOMPARE(f.tip->HintWindow(), HWND(0));
+    QVERIFY(f.tip->Showing());
+    QVERIFY(!f.tip->HideTimer()->Enabled());
+    f.raiseShowHint();
+    QCOMPARE(f.tip->HintWindow(), HWND(0));
+    Application->SetHint(std::string());
+    QVERIFY(!f.tip->Showing());
+    f.tip->OnHideTimer(nullptr); // idle: nothing to hide
+    QVERIFY(!f.tip->Showing());
+}
+
+void TestLumatip::hideDuringGrowthStopsEveryTimer() {
+    LumatipFixture f;
+    f.requestHint(edit1Hint);
+    f.tick(3);
+    f.tip->OnHideTimer(nullptr);
+    QCOMPARE(f.tip->HintWindow(), HWND(0));
+    QVERIFY(!f.tip->ShowTimer()->Enabled());
+    QVERIFY(!f.tip->HideTimer()->Enabled());
+    QVERIFY(!f.tip->ExpandTimer()->Enabled());
+    Application->SetHint(std::string());
+}
+
+void TestLumatip::smartHintCollapsesThenExpandsAtTheCursor() {
+    LumatipFixture f;
+    TLumatip& tip = *f.tip;
+    tip.SetSmart(true);
+    f.requestHint(trackBar4Hint);
+    QVERIFY(!tip.Expanded());
+    QVERIFY(tip.HintWidth() <= tip.FullWidth());
+    QVERIFY(tip.HintHeight() < tip.FullHeight());
+    f.tick(10);
+    QVERIFY(tip.ExpandTimer()->Enabled());
+    QCOMPARE(windowOf(tip)->size(), QSize(tip.HintWidth(), tip.HintHeight()));
+    QCursor::setPos(300, 200);
+    tip.OnExpandTimer(nullptr);
+    QVERIFY(tip.Expanded());
+    QVERIFY(!tip.ExpandTimer()->Enabled());
+    QCOMPARE(windowOf(tip)->geometry(), QRect(300, 220, tip.FullWidth(), tip.FullHeight()));
+    QCOMPARE(qRound(windowOf(tip)->windowOpacity() * 255), 220);
+    Application->SetHint(std::string());
+}
+
+void TestLumatip::smartSwitchedDuringGrowth() {
+    LumatipFixture f;
+    TLumatip& tip = *f.tip;
+    f.requestHint(edit1Hint); // built full
+    f.tick(5);
+    tip.SetSmart(true);
+    f.tick(5);
+    QVERIFY(tip.ExpandTimer()->Enabled());
+    const QSize full(tip.FullWidth(), tip.FullHeight());
+    tip.OnExpandTimer(nullptr);
+    QCOMPARE(windowOf(tip)->size(), full);
+    Application->SetHint(std::string());
+
+    tip.SetSmart(true);
+    f.requestHint(edit1Hint); // built collapsed
+    const QSize collapsed(tip.HintWidth(), tip.HintHeight());
+    f.tick(5);
+    tip.SetSmart(false);
+    f.tick(5);
+    QVERIFY(!tip.ExpandTimer()->Enabled());
+    QCOMPARE(windowOf(tip)->size(), collapsed);
+    Application->SetHint(std::string());
+}
+
+void TestLumatip::zeroDelaysNeverFire() {
+    LumatipFixture f;
+    TLumatip& tip = *f.tip;
+    tip.SetHideDelay(0);
+    tip.SetExpandDelay(0);
+    tip.SetSmart(true);
+    f.requestHint(edit1Hint);
+    f.tick(10);
+    QVERIFY(tip.HideTimer()->Enabled());
+    QVERIFY(tip.ExpandTimer()->Enabled());
+    QVERIFY(!tip.HideTimer()->IsCounting());
+    QVERIFY(!tip.ExpandTimer()->IsCounting());
+    // What must not happen has no signal: a few animation ticks of a reference timer give it time.
+    QTimer reference;
+    reference.setInterval(ReferenceTickMs);
+    QSignalSpy ticked(&reference, &QTimer::timeout);
+    reference.start();
+    QTRY_VERIFY(ticked.count() >= ReferenceTicks);
+    QVERIFY(tip.HintWindow() != 0);
+    QVERIFY(!tip.Expanded());
+    Application->SetHint(std::string());
+}
+
+void TestLumatip::failedWindowCreationLatchesSilently() {
+    LumatipFixture f;
+    QVERIFY(UnregisterClassA(TLumatip::WindowClassName));
+    QVERIFY(!f.requestHint(edit1Hint));
+    QCOMPARE(f.tip->HintWindow(), HWND(0));
+    QVERIFY(f.tip->Showing());
+    QVERIFY(!f.tip->ShowTimer()->Enabled());
+    QVERIFY(!f.tip->HideTimer()->Enabled());
+    f.tip->Init(); // registers the class again
+    Application->SetHint("This is Label1");
+    QVERIFY(!f.tip->Showing());
+    f.raiseShowHint();
+    QVERIFY(f.tip->HintWindow() != 0);
+    Application->SetHint(std::string());
+}
+
+void TestLumatip::unclosedHeaderMarkerLatchesWithoutWindow() {
+    LumatipFixture f;
+    f.requestHint(edit1Hint);
+    Application->SetHint(std::string("\x95"
+                                     "Edit1"));
+    QVERIFY_THROWS_EXCEPTION(ERangeError, f.raiseShowHint());
+    QCOMPARE(f.tip->HintWindow(), HWND(0));
+    QVERIFY(f.tip->Showing());
+    QCOMPARE(f.tip->Header(), std::string("Edit1"));
+    QCOMPARE(f.tip->Text(), std::string("This is Edit1"));
+    Application->SetHint(std::string());
+    QVERIFY(!f.tip->Showing());
+}
+
+void TestLumatip::emptyHintClearsTheHeader() {
+    LumatipFixture f;
+    f.requestHint(edit1Hint);
+    Application->SetHint(std::string());
+    f.raiseShowHint();
+    QCOMPARE(f.tip->Header(), std::string());
+    QCOMPARE(f.tip->Text(), std::string());
+    Application->SetHint("x");
+}
+
+void TestLumatip::destroyingComponentRemovesItsWindow() {
+    LumatipFixture f;
+    f.requestHint(edit1Hint);
+    f.tick(2);
+    QCOMPARE(WindowCount(), 1);
+    f.tip.reset();
+    QCOMPARE(WindowCount(), 0);
+    Application->SetHint("This is Label1"); // reaches no handler of the destroyed component
+    QVERIFY(!Application->OnHint());
+}
+
+void TestLumatip::timersDriveAWholeHint() {
+    LumatipFixture f;
+    TLumatip& tip = *f.tip;
+    tip.SetHideDelay(300);
+    tip.SetSmart(true);
+    tip.SetExpandDelay(100);
+    f.requestHint(edit1Hint);
+    QTRY_VERIFY(tip.Expanded());
+    QVERIFY(tip.HintWindow() != 0);
+    QCOMPARE(tip.AnimStep(), 0);
+    QTRY_COMPARE(tip.HintWindow(), HWND(0));
+    QVERIFY(tip.Showing());
+    Application->SetHint(std::string());
+}
+
+QTEST_MAIN(TestLumatip)
+#include "tst_lumatip.moc"
