@@ -10,11 +10,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
-// TForm1 reads its form from a file; the input is written to this one each time.
-QTemporaryFile* formFile = nullptr;
+// TForm1 reads its form from a file; the input is written to this one each time. libFuzzer ends
+// the run with exit(), which destroys this and so removes the file.
+std::unique_ptr<QTemporaryFile> formFile;
 
 bool writeForm(const std::uint8_t* data, std::size_t size) {
     const auto length = static_cast<qint64>(size);
@@ -28,7 +30,7 @@ bool writeForm(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     FuzzApplication::Start();
     RegisterLumatipClasses();
-    formFile = new QTemporaryFile(); // kept for the whole run
+    formFile = std::make_unique<QTemporaryFile>();
     if (!formFile->open())
         std::abort();
     return 0;

@@ -15,7 +15,7 @@ demo_packages=(
   xvfb xauth xdotool imagemagick picom
 )
 test_packages=(
-  git x11-utils
+  git x11-utils libx11-dev
   libbenchmark-dev libxcb-res0-dev clang libclang-rt-14-dev llvm-14
 )
 
