@@ -23,17 +23,10 @@ namespace {
 
 // An exception that escaped a handler goes to the application object of the moment.
 void routeToApplication(std::exception_ptr error) {
-    if (Application != nullptr) {
+    if (Application != nullptr)
         Application->HandleException(error);
-        return;
-    }
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        ReportToStderr("", e.what());
-    } catch (...) {
-        ReportToStderr("", "unknown exception");
-    }
+    else
+        ReportToStderr(error);
 }
 
 // The program's file name, for a QApplication made without the program's arguments.

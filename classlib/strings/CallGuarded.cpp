@@ -12,16 +12,6 @@ TExceptionHook& exceptionHook() {
     return hook;
 }
 
-void reportUnhooked(std::exception_ptr error) noexcept {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        ReportToStderr("", e.what());
-    } catch (...) {
-        ReportToStderr("", "unknown exception");
-    }
-}
-
 } // namespace
 
 TExceptionHook SetExceptionHook(TExceptionHook hook) {
@@ -39,7 +29,7 @@ void CallGuarded(const std::function<void()>& handler) noexcept {
         if (hook)
             hook(std::current_exception());
         else
-            reportUnhooked(std::current_exception());
+            ReportToStderr(std::current_exception());
     }
 }
 
@@ -49,5 +39,15 @@ void ReportToStderr(const std::string& title, const std::string& message) noexce
                   << TCodePage::ToUnicode(message).toLocal8Bit().constData() << std::endl;
     } catch (...) {
         // Nothing is left to report to.
+    }
+}
+
+void ReportToStderr(std::exception_ptr error) noexcept {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        ReportToStderr("", e.what());
+    } catch (...) {
+        ReportToStderr("", "unknown exception");
     }
 }
