@@ -21,6 +21,31 @@ ParsedHint ParseHint(const std::string& text) {
     return hint;
 }
 
+namespace {
+
+constexpr char MnemonicPrefix = '&';
+constexpr const char* LineBreak = "\r\n";
+
+// `text` as drawn with the mnemonic prefix; an "&" that ends a line or the text stays.
+std::string withoutPrefixes(const std::string& text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool prefixesNext = text[i] == MnemonicPrefix && i + 1 < text.size() &&
+                                  text[i + 1] != '\r' && text[i + 1] != '\n';
+        shown.push_back(text[prefixesNext ? ++i : i]);
+    }
+    return shown;
+}
+
+} // namespace
+
+std::string AccessibleText(const std::string& header, const std::string& body) {
+    if (header.empty() || body.empty())
+        return withoutPrefixes(header + body);
+    return withoutPrefixes(header) + LineBreak + withoutPrefixes(body);
+}
+
 HintSizes ComputeSizes(TSize header, TSize body, bool smart) {
     HintSizes sizes;
     sizes.HeaderHeight = header.cy;

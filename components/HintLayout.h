@@ -47,6 +47,11 @@ struct LUMATIP_EXPORT ParsedHint {
 // closed.
 LUMATIP_EXPORT ParsedHint ParseHint(const std::string& text);
 
+// The text assistive technology reads for a hint, as it is drawn in full: header and body with a
+// line break (CR LF) between them where both exist, mnemonic prefixes applied ("&&" reads "&",
+// "&x" reads "x"). A smart hint's collapsed form is only a way of drawing it, so it is not used.
+LUMATIP_EXPORT std::string AccessibleText(const std::string& header, const std::string& body);
+
 struct LUMATIP_EXPORT HintSizes {
     int HeaderHeight = 0;
     int FullWidth = 0;

@@ -171,6 +171,8 @@ void TLumatip::ShowLumatip() {
                                FHintWidth, FHintHeight, 0, 0, 0, nullptr);
     if (FHintWnd == 0)
         return;
+    // Named before it shows, so that assistive technology reads the whole hint as it appears.
+    SetWindowTextA(FHintWnd, HintLayout::AccessibleText(FHeader, FText).c_str());
     ShowWindow(FHintWnd, SW_SHOWNOACTIVATE);
     FAnimStep = HintLayout::AnimStart;
     FExpanded = !FSmart;

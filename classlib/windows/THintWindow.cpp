@@ -2,6 +2,8 @@
 
 #include "windows/TWindowClass.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -20,11 +22,22 @@ Qt::WindowFlags hintWindowFlags(bool dropShadow) {
     return flags;
 }
 
+// Qt gives a plain widget the role of a client area; a hint window is a tooltip to assistive
+// technology, as Qt's own tooltip is.
+QAccessibleInterface* hintWindowAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String(THintWindow::staticMetaObject.className()))
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::ToolTip);
+}
+
 } // namespace
 
 THintWindow::THintWindow(HWND handle, const TWindowClass& windowClass, const QString& title)
     : QWidget(nullptr, hintWindowFlags(windowClass.DropShadow())), FHandle(handle),
       FWindowProc(windowClass.WindowProc), FClassName(windowClass.Name) {
+    // First, as the title's change below may already make Qt look the interface up; Qt keeps a
+    // factory once however often it is installed.
+    QAccessible::installFactory(hintWindowAccessible);
     setAttribute(Qt::WA_ShowWithoutActivating);
     // Every pixel comes from the picture, so Qt need not clear the window first.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -53,9 +66,22 @@ void THintWindow::SetX11WindowClass() {
 
 void THintWindow::ShowNoActivate() {
     if (FHasPicture)
-        show();
+        ShowAnnounced();
     else
         FShowPending = true;
+}
+
+// Qt announces the showing of every widget but a tooltip window; screen readers read a tooltip as
+// it shows, so a hint window announces itself.
+void THintWindow::ShowAnnounced() {
+    show();
+    QAccessibleEvent event(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&event);
+}
+
+// Qt tells assistive technology of the change (NameChanged) itself.
+void THintWindow::SetAccessibleText(const QString& text) {
+    setAccessibleName(text);
 }
 
 void THintWindow::HideWindow() {
@@ -70,7 +96,7 @@ void THintWindow::UpdateLayered(QImage picture, const QRect& geometry, qreal opa
     setGeometry(geometry);
     if (FShowPending) {
         FShowPending = false;
-        show();
+        ShowAnnounced();
     } else if (isVisible()) {
         repaint();
     }

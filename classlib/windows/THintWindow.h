@@ -15,6 +15,7 @@ struct TWindowClass;
 // A layered hint window: a top-level widget that is top-most, click-through, never activated and
 // has no taskbar button. It shows only the picture its layered updates give it, with one constant
 // opacity, and appears no earlier than with its first picture, so no empty frame ever flashes.
+// Assistive technology sees it as a tooltip whose name is the window's text.
 class CLASSLIB_EXPORT THintWindow : public QWidget {
     Q_OBJECT
 
@@ -46,11 +47,15 @@ public:
 
     const QImage& Picture() const { return FPicture; }
 
+    // The text assistive technology reads for the window; the title stays as it was made.
+    void SetAccessibleText(const QString& text);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void SetX11WindowClass();
+    void ShowAnnounced();
 
     classlib::win32::HWND FHandle;
     classlib::win32::WNDPROC FWindowProc;

@@ -142,6 +142,17 @@ bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy,
     return true;
 }
 
+bool SetWindowTextA(HWND window, const char* text) {
+    THintWindow* hintWindow = findWindow(window);
+    if (hintWindow == nullptr || text == nullptr)
+        return false;
+    // The window system ends lines with CR LF (or a lone CR), Qt's texts with LF alone.
+    hintWindow->SetAccessibleText(TCodePage::ToUnicode(text)
+                                      .replace(QLatin1String("\r\n"), QLatin1String("\n"))
+                                      .replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    return true;
+}
+
 bool DestroyWindow(HWND window) {
     TWindowSystem* system = windowSystem();
     return system != nullptr && system->RemoveWindow(window);

@@ -128,6 +128,12 @@ CLASSLIB_EXPORT int SetWindowRgn(HWND window, HRGN region, bool redraw);
 CLASSLIB_EXPORT bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy,
                                   std::uint32_t flags);
 
+// Sets the window's text: what assistive technology reads as the name of the window, a tooltip.
+// `text` is in the current code page, lines ended by CR LF, CR or LF. The title given at creation
+// stays, as the window manager and tools tell hint windows by it. False for an unknown window or
+// a null text.
+CLASSLIB_EXPORT bool SetWindowTextA(HWND window, const char* text);
+
 // Destroys the window; false for an unknown window.
 CLASSLIB_EXPORT bool DestroyWindow(HWND window);
 

@@ -7,6 +7,7 @@
 #include "timers/TTimer.h"
 #include "windows/WindowApi.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QSignalSpy>
@@ -73,6 +74,8 @@ private slots:
     void emptyHintClearsTheHeader();
     void destroyingComponentRemovesItsWindow();
     void timersDriveAWholeHint();
+    void hintIsATooltipReadWithItsWholeText_data();
+    void hintIsATooltipReadWithItsWholeText();
 
 private:
     std::unique_ptr<TApplication> app;
@@ -470,6 +473,45 @@ void TestLumatip::timersDriveAWholeHint() {
     QCOMPARE(tip.AnimStep(), 0);
     QTRY_COMPARE(tip.HintWindow(), HWND(0));
     QVERIFY(tip.Showing());
+    Application->SetHint(std::string());
+}
+
+void TestLumatip::hintIsATooltipReadWithItsWholeText_data() {
+    QTest::addColumn<QByteArray>("hint");
+    QTest::addColumn<bool>("smart");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("header and body")
+        << QByteArray(edit1Hint.c_str()) << false << QStringLiteral("Edit1\nThis is Edit1");
+    QTest::newRow("header only") << QByteArray("\x95Save\x95") << false << QStringLiteral("Save");
+    QTest::newRow("body only") << QByteArray("Writes the file") << false
+                               << QStringLiteral("Writes the file");
+    // Collapsed, the hint draws the header with " ...", yet it is read in full.
+    QTest::newRow("smart, collapsed")
+        << QByteArray(edit1Hint.c_str()) << true << QStringLiteral("Edit1\nThis is Edit1");
+    QTest::newRow("body's own line breaks")
+        << QByteArray(trackBar4Hint.c_str()) << false
+        << QStringLiteral("Hint ExpandDelayValue\n\nChange hint expand delay value\n from 100 to "
+                          "7000 msec.\n( If Smart mode is enabled )");
+    QTest::newRow("code page") << QByteArray("\x95Price\x95"
+                                             "10 \x80")
+                               << false << QStringLiteral("Price\n10 €");
+    QTest::newRow("mnemonic prefixes as drawn") << QByteArray("\x95&Save\x95Save && close &")
+                                                << false << QStringLiteral("Save\nSave & close &");
+}
+
+void TestLumatip::hintIsATooltipReadWithItsWholeText() {
+    QFETCH(QByteArray, hint);
+    QFETCH(bool, smart);
+    QFETCH(QString, name);
+    LumatipFixture f;
+    f.tip->SetSmart(smart);
+    f.requestHint(hint.toStdString());
+    f.tick();
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(windowOf(*f.tip));
+    QVERIFY(accessible != nullptr);
+    QCOMPARE(accessible->role(), QAccessible::ToolTip);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QVERIFY(!accessible->state().invisible);
     Application->SetHint(std::string());
 }
 

@@ -3,6 +3,7 @@
 #include "windows/TRegion.h"
 #include "windows/WindowApi.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QPointer>
@@ -77,6 +78,8 @@ private slots:
     void windowRegionBecomesMask();
     void setWindowPosResizesOnly();
     void destroyWindowRemovesWindow();
+    void windowTextIsTheTooltipsAccessibleName_data();
+    void windowTextIsTheTooltipsAccessibleName();
     void servicesWorkWithoutApplicationObject();
 
 private:
@@ -371,6 +374,39 @@ void TestWindowApi::destroyWindowRemovesWindow() {
     DestroyWindow(second);
     DestroyWindow(third);
     QCOMPARE(WindowCount(), 0);
+}
+
+void TestWindowApi::windowTextIsTheTooltipsAccessibleName_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << QByteArray("Save the file") << QStringLiteral("Save the file");
+    QTest::newRow("code page") << QByteArray("10 \x80 \x95 x") << QStringLiteral("10 € • x");
+    QTest::newRow("line ends") << QByteArray("one\r\ntwo\nthree\rfour")
+                               << QStringLiteral("one\ntwo\nthree\nfour");
+    QTest::newRow("empty") << QByteArray("") << QString();
+}
+
+void TestWindowApi::windowTextIsTheTooltipsAccessibleName() {
+    QFETCH(QByteArray, text);
+    QFETCH(QString, name);
+    registerHintClass(0);
+    const HWND window = createHintWindow();
+    QWidget* widget = WindowWidget(window);
+    QVERIFY(SetWindowTextA(window, text.constData()));
+
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(accessible != nullptr);
+    QCOMPARE(accessible->role(), QAccessible::ToolTip);
+    QCOMPARE(widget->accessibleName(), name);
+    if (!name.isEmpty())
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+    // The window manager and tools still find the window by its title.
+    QCOMPARE(widget->windowTitle(), QString(kTitle));
+
+    QVERIFY(!SetWindowTextA(window, nullptr));
+    QCOMPARE(widget->accessibleName(), name);
+    QVERIFY(!SetWindowTextA(window + 1, "x"));
+    DestroyWindow(window);
 }
 
 // The window table belongs to the window services, not to the application object.
