@@ -9,6 +9,7 @@
 #include "graphics/TFont.h"
 #include "graphics/TextDraw.h"
 #include "objects/TClassRegistry.h"
+#include "strings/Exceptions.h"
 #include "timers/TTimer.h"
 #include "windows/WindowApi.h"
 
@@ -34,6 +35,13 @@ LRESULT hintWindowProc(HWND window, std::uint32_t message, WPARAM wParam, LPARAM
 
 int clampDelay(int value) {
     return value < 0 ? 0 : value;
+}
+
+// A null source is refused in the words of TPersistent::Assign, before anything is copied.
+void assignFont(TFont& target, const TFont* source) {
+    if (source == nullptr)
+        throw EConvertError("Cannot assign a nil to a " + target.ClassName());
+    target.Assign(*source);
 }
 
 } // namespace
@@ -114,11 +122,11 @@ void TLumatip::SetAlphaValue(int value) {
 }
 
 void TLumatip::SetHeaderFont(const TFont* font) {
-    FHeaderFont->Assign(*font);
+    assignFont(*FHeaderFont, font);
 }
 
 void TLumatip::SetTextFont(const TFont* font) {
-    FTextFont->Assign(*font);
+    assignFont(*FTextFont, font);
 }
 
 TPublishedProperties TLumatip::Published() {

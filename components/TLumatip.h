@@ -50,7 +50,9 @@ public:
     void SetShowRect(bool value) { FShowRect = value; }
 
     TFont* HeaderFont() const { return FHeaderFont.get(); }
-    void SetHeaderFont(const TFont* font); // copies the attributes, never keeps the caller's font
+    // Copy the attributes, never keeping the caller's font; a null font raises EConvertError
+    // "Cannot assign a nil to a TFont" and leaves the font as it was.
+    void SetHeaderFont(const TFont* font);
     TFont* TextFont() const { return FTextFont.get(); }
     void SetTextFont(const TFont* font);
 

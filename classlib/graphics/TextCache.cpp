@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QRawFont>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -12,10 +13,28 @@
 
 namespace {
 
-QList<QGlyphRun> glyphRunsOf(QStringView text, const QFont& font, int ascent) {
-    if (text.isEmpty())
-        return {};
-    QTextLayout layout(text.toString(), font);
+constexpr QChar Tab = QLatin1Char('\t');
+
+// The advance of `text` with each tab counted as the font's own tab glyph: Qt would run a tab out
+// to its next tab stop, the platform's text operation draws it as a glyph like any other.
+double advanceOf(const QFontMetricsF& metrics, QStringView text, double tabAdvance) {
+    double advance = 0;
+    qsizetype start = 0;
+    for (qsizetype end = text.indexOf(Tab); end >= 0; end = text.indexOf(Tab, start)) {
+        if (end > start)
+            advance += metrics.horizontalAdvance(text.sliced(start, end - start).toString());
+        advance += tabAdvance;
+        start = end + 1;
+    }
+    if (start < text.size())
+        advance += metrics.horizontalAdvance(text.sliced(start).toString());
+    return advance;
+}
+
+// The glyph runs of a piece without tabs, its left edge at x and its baseline at `ascent`.
+void appendRunsOf(QList<QGlyphRun>& runs, QStringView piece, const QFont& font, double x,
+                  int ascent) {
+    QTextLayout layout(piece.toString(), font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
@@ -23,8 +42,20 @@ QList<QGlyphRun> glyphRunsOf(QStringView text, const QFont& font, int ascent) {
     QTextLine line = layout.createLine();
     layout.endLayout();
     // The line's baseline goes where the font's rounded ascent puts it.
-    line.setPosition(QPointF(0, ascent - line.ascent()));
-    return layout.glyphRuns();
+    line.setPosition(QPointF(x, ascent - line.ascent()));
+    runs.append(layout.glyphRuns());
+}
+
+// The font's tab glyph at x, drawn (with the font's underline or strike-out) as any glyph is.
+QGlyphRun tabRunAt(const QRawFont& rawFont, quint32 glyph, const QFont& font, double x,
+                   int ascent) {
+    QGlyphRun run;
+    run.setRawFont(rawFont);
+    run.setGlyphIndexes({glyph});
+    run.setPositions({QPointF(x, ascent)});
+    run.setUnderline(font.underline());
+    run.setStrikeOut(font.strikeOut());
+    return run;
 }
 
 } // namespace
@@ -37,9 +68,33 @@ const QList<QGlyphRun>& TextCache::Entry::GlyphsOf(std::size_t index,
     if (glyphs.Start != line.Start || glyphs.Length != line.Length) {
         glyphs.Start = line.Start;
         glyphs.Length = line.Length;
-        glyphs.Runs = glyphRunsOf(Layout.LineText(line), FFont, Ascent);
+        glyphs.Runs = RunsOf(Layout.LineText(line));
     }
     return glyphs.Runs;
+}
+
+// Pieces between tabs are shaped by Qt; each tab is the font's tab glyph, and the next piece
+// starts where the measured advances put it, so that drawing agrees with measuring.
+QList<QGlyphRun> TextCache::Entry::RunsOf(QStringView text) const {
+    QList<QGlyphRun> runs;
+    const QFontMetricsF metrics(FFont);
+    double x = 0;
+    for (qsizetype start = 0;;) {
+        qsizetype end = text.indexOf(Tab, start);
+        if (end < 0)
+            end = text.size();
+        const QStringView piece = text.sliced(start, end - start);
+        if (!piece.isEmpty()) {
+            appendRunsOf(runs, piece, FFont, x, Ascent);
+            x += metrics.horizontalAdvance(piece.toString());
+        }
+        if (end == text.size())
+            return runs;
+        if (!FTabGlyphs.isEmpty())
+            runs.append(tabRunAt(FRawFont, FTabGlyphs.front(), FFont, x, Ascent));
+        x += FTabAdvance;
+        start = end + 1;
+    }
 }
 
 const QPen& TextCache::Entry::PenFor(TColor color) {
@@ -57,8 +112,11 @@ void TextCache::Entry::Fill(std::string_view text, const QFont& font, bool prefi
     FGlyphs.clear();
 
     const QFontMetricsF metrics(font);
-    Layout.SetText(TCodePage::ToUnicode(FText), prefix, [&metrics](QStringView piece) {
-        return metrics.horizontalAdvance(piece.toString());
+    FRawFont = QRawFont::fromFont(font);
+    FTabGlyphs = FRawFont.glyphIndexesForString(QString(Tab));
+    FTabAdvance = metrics.horizontalAdvance(Tab);
+    Layout.SetText(TCodePage::ToUnicode(FText), prefix, [this, &metrics](QStringView piece) {
+        return advanceOf(metrics, piece, FTabAdvance);
     });
     const QFontMetrics rounded(font);
     Ascent = rounded.ascent();

@@ -9,6 +9,7 @@
 #include <QGlyphRun>
 #include <QList>
 #include <QPen>
+#include <QRawFont>
 
 #include <array>
 #include <cstdint>
@@ -47,9 +48,13 @@ public:
         };
 
         void Fill(std::string_view text, const QFont& font, bool prefix);
+        QList<QGlyphRun> RunsOf(QStringView text) const;
 
         std::string FText;
         QFont FFont;
+        QRawFont FRawFont;         // the font's own glyphs, for its tab glyph
+        QList<quint32> FTabGlyphs; // the font's glyph for a tab; empty if it has none
+        double FTabAdvance = 0;    // what a tab advances, as the font's glyph for it
         bool FPrefix = false;
         std::uint64_t FLastUse = 0; // 0: never filled
         std::vector<LineGlyphs> FGlyphs;

@@ -18,7 +18,8 @@ constexpr int OPAQUE = 2;
 
 // Draws or measures 8-bit text with the font selected in `dc` (see "Text" in the design notes):
 // lines end at CR LF, CR and LF; DT_WORDBREAK wraps at the rectangle's width on tokens made of a
-// word and its trailing blanks, never breaking a word; "&" is the mnemonic prefix unless
+// word and its trailing blanks, never breaking a word; a tab is the font's glyph for it, with that
+// glyph's advance, not a jump to a tab stop; "&" is the mnemonic prefix unless
 // DT_NOPREFIX is given. `length` -1 means the text ends at its zero byte. With DT_CALCRECT it
 // draws nothing and moves rect's right edge to the end of the widest line and its bottom edge to
 // the bottom of the last line (0 x 0 for the empty text). Returns the height of the text.

@@ -57,6 +57,8 @@ private slots:
     void settersClampAndPassOn();
     void showDelayOfSameValueLeavesHintPause();
     void fontsAreCopiedNotKept();
+    void nullFontIsRefusedAndChangesNothing_data();
+    void nullFontIsRefusedAndChangesNothing();
     void initWiresTimersAndEvents();
     void lastInitReceivesEventsAndTeardownReleasesOnlyItsOwn();
     void growthMovesResizesAndFadesTheWindow();
@@ -182,6 +184,43 @@ void TestLumatip::fontsAreCopiedNotKept() {
     QCOMPARE(tip.HeaderFont()->Color(), 0x664535);
     QVERIFY(tip.HeaderFont()->Style().Contains(fsBold));
     QVERIFY(tip.HeaderFont() != &font);
+}
+
+void TestLumatip::nullFontIsRefusedAndChangesNothing_data() {
+    QTest::addColumn<bool>("header");
+    QTest::newRow("SetHeaderFont") << true;
+    QTest::newRow("SetTextFont") << false;
+}
+
+void TestLumatip::nullFontIsRefusedAndChangesNothing() {
+    QFETCH(bool, header);
+    TLumatip tip(nullptr);
+    TFont* own = header ? tip.HeaderFont() : tip.TextFont();
+    // Every attribute away from its default, so that a reset to defaults would show too.
+    own->SetName("Segoe UI");
+    own->SetHeight(-17);
+    own->SetStyle({fsItalic, fsStrikeOut});
+    own->SetColor(0x123456);
+    own->SetCharset(204);
+    const QFont qtFont = own->ToQFont();
+
+    QString message;
+    try {
+        if (header)
+            tip.SetHeaderFont(nullptr);
+        else
+            tip.SetTextFont(nullptr);
+    } catch (const EConvertError& error) {
+        message = QString::fromStdString(error.Message());
+    }
+    QCOMPARE(message, QString("Cannot assign a nil to a TFont"));
+    QCOMPARE(header ? tip.HeaderFont() : tip.TextFont(), own);
+    QCOMPARE(own->Name(), std::string("Segoe UI"));
+    QCOMPARE(own->Height(), -17);
+    QVERIFY(own->Style() == (TFontStyles{fsItalic, fsStrikeOut}));
+    QCOMPARE(own->Color(), 0x123456);
+    QCOMPARE(own->Charset(), 204);
+    QCOMPARE(own->ToQFont(), qtFont);
 }
 
 void TestLumatip::initWiresTimersAndEvents() {

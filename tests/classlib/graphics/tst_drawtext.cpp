@@ -21,6 +21,20 @@ int advance(const TFont& font, const QString& text) {
     return static_cast<int>(std::ceil(QFontMetricsF(font.ToQFont()).horizontalAdvance(text)));
 }
 
+// A piece's advance as the test measures it: a lone tab is the font's glyph for U+0009.
+double pieceAdvance(const TFont& font, const QString& piece) {
+    const QFontMetricsF metrics(font.ToQFont());
+    return piece == "\t" ? metrics.horizontalAdvance(QChar('\t'))
+                         : metrics.horizontalAdvance(piece);
+}
+
+double sumOf(const TFont& font, const QStringList& pieces) {
+    double sum = 0;
+    for (const QString& piece : pieces)
+        sum += pieceAdvance(font, piece);
+    return sum;
+}
+
 int lineHeight(const TFont& font) {
     const QFontMetrics metrics(font.ToQFont());
     return metrics.ascent() + metrics.descent();
@@ -63,6 +77,10 @@ class TestDrawText : public QObject {
 private slots:
     void measuresLinesOfTheFont_data();
     void measuresLinesOfTheFont();
+    void tabIsMeasuredAsTheFontsGlyph_data();
+    void tabIsMeasuredAsTheFontsGlyph();
+    void textAfterATabStartsWhereTheAdvancesSay_data();
+    void textAfterATabStartsWhereTheAdvancesSay();
     void measuringKeepsLeftAndTop();
     void pinnedFontFigures();
     void lengthLimitsTheText();
@@ -121,6 +139,84 @@ void TestDrawText::measuresLinesOfTheFont() {
     QCOMPARE(rect.Right, expectedWidth);
     QCOMPARE(rect.Bottom, expectedHeight);
     QCOMPARE(height, expectedHeight);
+}
+
+void TestDrawText::tabIsMeasuredAsTheFontsGlyph_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("wrapAfter"); // the rectangle is as wide as these; empty: 1024
+    QTest::addColumn<QList<QStringList>>("lines");
+
+    QTest::newRow("tab between letters")
+        << "a\tb" << QStringList{} << QList<QStringList>{{"a", "\t", "b"}};
+    QTest::newRow("tab alone") << "\t" << QStringList{} << QList<QStringList>{{"\t"}};
+    QTest::newRow("two tabs each advance by the glyph")
+        << "a\t\tb" << QStringList{} << QList<QStringList>{{"a", "\t", "\t", "b"}};
+    QTest::newRow("tab in a word-wrapped line")
+        << "a\tb c\td" << QStringList{"a", "\t", "b "}
+        << QList<QStringList>{{"a", "\t", "b "}, {"c", "\t", "d"}};
+    QTest::newRow("tabs after eleven letters")
+        << "abcdefghijk\t\tx" << QStringList{}
+        << QList<QStringList>{{"abcdefghijk", "\t", "\t", "x"}};
+}
+
+void TestDrawText::tabIsMeasuredAsTheFontsGlyph() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, wrapAfter);
+    QFETCH(QList<QStringList>, lines);
+
+    TBitmap bitmap;
+    const TFont& font = *bitmap.Canvas()->Font();
+    int expectedWidth = 0;
+    for (const QStringList& pieces : lines)
+        expectedWidth = std::max(expectedWidth, static_cast<int>(std::ceil(sumOf(font, pieces))));
+    const int wrapWidth = static_cast<int>(std::ceil(sumOf(font, wrapAfter)));
+
+    TRect rect{0, 0, wrapAfter.isEmpty() ? MeasuringWidth : wrapWidth, 0};
+    const std::string bytes = text.toStdString();
+    const int height = DrawTextA(bitmap.Canvas()->Handle(), bytes.c_str(), -1, &rect, Measure);
+    QCOMPARE(rect.Right, expectedWidth);
+    QCOMPARE(height, static_cast<int>(lines.size()) * lineHeight(font));
+}
+
+void TestDrawText::textAfterATabStartsWhereTheAdvancesSay_data() {
+    QTest::addColumn<QStringList>("pieces");
+
+    QTest::newRow("a tab b") << QStringList{"a", "\t", "b"};
+    QTest::newRow("a tab tab b") << QStringList{"a", "\t", "\t", "b"};
+    QTest::newRow("tab b") << QStringList{"\t", "b"};
+    QTest::newRow("word tab word") << QStringList{"Hint", "\t", "text"};
+}
+
+// The text with tabs against a picture of its other pieces drawn one by one, each at the sum of
+// the advances before it: Qt's own layout would put "b" at its 80-pixel tab stop.
+void TestDrawText::textAfterATabStartsWhereTheAdvancesSay() {
+    QFETCH(QStringList, pieces);
+    constexpr int Left = 10;
+    constexpr int Top = 5;
+
+    TBitmap withTabs;
+    TBitmap piecewise;
+    prepare(withTabs, 200, 40, Red);
+    prepare(piecewise, 200, 40, Red);
+    const TFont& font = *withTabs.Canvas()->Font();
+    const std::string text = pieces.join(QString()).toStdString();
+    TRect rect{Left, Top, 200, 40};
+    DrawTextA(withTabs.Canvas()->Handle(), text.c_str(), -1, &rect, DT_WORDBREAK);
+
+    double x = Left;
+    for (const QString& piece : pieces) {
+        // Whole-pixel advances keep the pieces' glyphs on the same pixels as in the whole text.
+        QCOMPARE(pieceAdvance(font, piece), std::round(pieceAdvance(font, piece)));
+        const std::string bytes = piece.toStdString();
+        TRect pieceRect{static_cast<int>(x), Top, 200, 40};
+        if (piece != "\t")
+            DrawTextA(piecewise.Canvas()->Handle(), bytes.c_str(), -1, &pieceRect, DT_WORDBREAK);
+        x += pieceAdvance(font, piece);
+    }
+    QVERIFY(holdsColour(*withTabs.Canvas(), withTabs.Image(), Red));
+    QCOMPARE(inkBox(*withTabs.Canvas(), withTabs.Image(), White),
+             inkBox(*piecewise.Canvas(), piecewise.Image(), White));
+    QVERIFY(withTabs.Image() == piecewise.Image());
 }
 
 void TestDrawText::measuringKeepsLeftAndTop() {

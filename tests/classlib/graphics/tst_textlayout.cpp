@@ -94,6 +94,8 @@ void TestTextLayout::linesFollowTheRules_data() {
     QTest::newRow("wrapping restarts after a line end")
         << "aaaa bbbb\r\ncc dd" << 50.0 << true << QStringList{"aaaa ", "bbbb", "cc dd"}
         << QList<double>{45, 40, 45};
+    QTest::newRow("a tab is part of its word, not a blank")
+        << "aa\tbb cc" << 60.0 << true << QStringList{"aa\tbb ", "cc"} << QList<double>{55, 20};
     QTest::newRow("without word break only line ends break")
         << "aaaa bbbb\ncc" << 10.0 << false << QStringList{"aaaa bbbb", "cc"}
         << QList<double>{85, 20};
