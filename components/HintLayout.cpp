@@ -69,10 +69,11 @@ HintSizes FitToScreen(HintSizes sizes, TSize screen) {
     return sizes;
 }
 
-TPoint PlaceHint(TPoint cursor, int width, int height, TSize screen) {
+TPoint PlaceHint(TPoint cursor, int width, int height, const TRect& screen) {
     TPoint place;
-    place.X = cursor.X + width > screen.cx ? screen.cx - width : cursor.X;
-    place.Y = cursor.Y + height + CursorGap > screen.cy ? cursor.Y - height : cursor.Y + CursorGap;
+    place.X = cursor.X + width > screen.Right ? screen.Right - width : cursor.X;
+    place.Y =
+        cursor.Y + height + CursorGap > screen.Bottom ? cursor.Y - height : cursor.Y + CursorGap;
     return place;
 }
 

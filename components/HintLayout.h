@@ -69,8 +69,9 @@ LUMATIP_EXPORT HintSizes ComputeSizes(TSize header, TSize body, bool smart);
 LUMATIP_EXPORT HintSizes FitToScreen(HintSizes sizes, TSize screen);
 
 // Top-left corner of a width x height hint beside the cursor: below it with the gap, or above it
-// where it would pass the screen's bottom; pushed left where it would pass the right edge.
-LUMATIP_EXPORT TPoint PlaceHint(TPoint cursor, int width, int height, TSize screen);
+// where it would pass the bottom of `screen` (the monitor under the cursor, in desktop pixels);
+// pushed left where it would pass that monitor's right edge.
+LUMATIP_EXPORT TPoint PlaceHint(TPoint cursor, int width, int height, const TRect& screen);
 
 // The swell in pixels for an animation countdown value above 0.
 LUMATIP_EXPORT int AnimationInset(int animStep);

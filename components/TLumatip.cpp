@@ -268,7 +268,9 @@ void TLumatip::MeasureHint() {
     DrawTextA(canvas->Handle(), header.c_str(), -1, &headerRect, DT_CALCRECT | DT_WORDBREAK);
     canvas->SetFont(*FTextFont);
     DrawTextA(canvas->Handle(), FText.c_str(), -1, &bodyRect, DT_CALCRECT | DT_WORDBREAK);
-    const TSize screen{Application->Screen().Width(), Application->Screen().Height()};
+    // Cut to the monitor the hint will show on, so that it never reaches onto another one.
+    const TRect monitor = Application->Screen().MonitorRect(Application->Mouse().CursorPos());
+    const TSize screen{monitor.Width(), monitor.Height()};
     const HintLayout::HintSizes sizes =
         HintLayout::FitToScreen(HintLayout::ComputeSizes({headerRect.Right, headerRect.Bottom},
                                                          {bodyRect.Right, bodyRect.Bottom}, FSmart),
@@ -282,9 +284,11 @@ void TLumatip::MeasureHint() {
 }
 
 void TLumatip::GetCursorPosition(int width, int height) {
+    // Against the edges of the monitor under the cursor, not the primary one's size: on a desk
+    // of two monitors the hint stays on the one the mouse is on.
     const TPoint cursor = Application->Mouse().CursorPos();
-    const TSize screen{Application->Screen().Width(), Application->Screen().Height()};
-    const TPoint place = HintLayout::PlaceHint(cursor, width, height, screen);
+    const TRect monitor = Application->Screen().MonitorRect(cursor);
+    const TPoint place = HintLayout::PlaceHint(cursor, width, height, monitor);
     FLeft = place.X;
     FTop = place.Y;
 }

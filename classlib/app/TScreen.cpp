@@ -17,6 +17,14 @@ QRect primaryGeometry() {
 
 } // namespace
 
+TRect TScreen::MonitorRect(TPoint point) const {
+    const QScreen* screen = QGuiApplication::instance() != nullptr
+                                ? QGuiApplication::screenAt(QPoint(point.X, point.Y))
+                                : nullptr;
+    const QRect area = screen != nullptr ? screen->geometry() : primaryGeometry();
+    return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+}
+
 int TScreen::Width() const {
     return primaryGeometry().width();
 }

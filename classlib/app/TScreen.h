@@ -2,6 +2,7 @@
 
 #include "classlib_export.h"
 
+#include "graphics/TRect.h"
 #include "objects/TObject.h"
 
 // The primary display: its size in pixels.
@@ -10,6 +11,9 @@ public:
     // Width and height of the primary screen in pixels. Raise EOSError where there is no screen.
     int Width() const;
     int Height() const;
+    // The geometry, in desktop pixels, of the screen that holds `point`, or of the primary screen
+    // where none does. Raises EOSError where there is no screen.
+    TRect MonitorRect(TPoint point) const;
 
     std::string ClassName() const override { return "TScreen"; }
 };

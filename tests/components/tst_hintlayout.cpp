@@ -153,26 +153,51 @@ void TestHintLayout::cutsSizesToTheScreen() {
 void TestHintLayout::placesHintBesideTheCursor_data() {
     QTest::addColumn<QPoint>("cursor");
     QTest::addColumn<QSize>("hint");
+    QTest::addColumn<QRect>("monitor");
     QTest::addColumn<QPoint>("place");
     const QSize hint(78, 36);
-    QTest::newRow("room everywhere") << QPoint(600, 400) << hint << QPoint(600, 420);
+    const QRect one(0, 0, 1280, 1024);
+    QTest::newRow("room everywhere") << QPoint(600, 400) << hint << one << QPoint(600, 420);
     QTest::newRow("exactly at the right and bottom edges")
-        << QPoint(1202, 968) << hint << QPoint(1202, 988);
-    QTest::newRow("one pixel beyond both edges") << QPoint(1203, 969) << hint << QPoint(1202, 933);
-    QTest::newRow("only the right edge passed") << QPoint(1250, 100) << hint << QPoint(1202, 120);
-    QTest::newRow("only the bottom edge passed") << QPoint(10, 1000) << hint << QPoint(10, 964);
+        << QPoint(1202, 968) << hint << one << QPoint(1202, 988);
+    QTest::newRow("one pixel beyond both edges")
+        << QPoint(1203, 969) << hint << one << QPoint(1202, 933);
+    QTest::newRow("only the right edge passed")
+        << QPoint(1250, 100) << hint << one << QPoint(1202, 120);
+    QTest::newRow("only the bottom edge passed")
+        << QPoint(10, 1000) << hint << one << QPoint(10, 964);
     QTest::newRow("taller than the room above")
-        << QPoint(10, 20) << QSize(78, 1000) << QPoint(10, -980);
-    QTest::newRow("wider than the screen") << QPoint(10, 20) << QSize(1300, 36) << QPoint(-20, 40);
-    QTest::newRow("cursor at the origin") << QPoint(0, 0) << hint << QPoint(0, 20);
+        << QPoint(10, 20) << QSize(78, 1000) << one << QPoint(10, -980);
+    QTest::newRow("wider than the screen")
+        << QPoint(10, 20) << QSize(1300, 36) << one << QPoint(-20, 40);
+    QTest::newRow("cursor at the origin") << QPoint(0, 0) << hint << one << QPoint(0, 20);
+    // Two monitors side by side, the right one at x 1280 and 1920 x 1080: its own edges count.
+    const QRect right(1280, 0, 1920, 1080);
+    QTest::newRow("right monitor, room everywhere")
+        << QPoint(1500, 400) << hint << right << QPoint(1500, 420);
+    QTest::newRow("right monitor, past the primary's width only")
+        << QPoint(1250 + 1280, 100) << hint << right << QPoint(1250 + 1280, 120);
+    QTest::newRow("right monitor, past its own right edge")
+        << QPoint(3190, 100) << hint << right << QPoint(3200 - 78, 120);
+    QTest::newRow("right monitor, below the primary's bottom but within its own")
+        << QPoint(1500, 990) << hint << right << QPoint(1500, 1010);
+    QTest::newRow("right monitor, past its own bottom")
+        << QPoint(1500, 1040) << hint << right << QPoint(1500, 1004);
+    // A monitor left of the primary has negative desktop coordinates.
+    const QRect left(-1024, 0, 1024, 768);
+    QTest::newRow("left monitor, past its right edge")
+        << QPoint(-30, 100) << hint << left << QPoint(-78, 120);
 }
 
 void TestHintLayout::placesHintBesideTheCursor() {
     QFETCH(QPoint, cursor);
     QFETCH(QSize, hint);
+    QFETCH(QRect, monitor);
     QFETCH(QPoint, place);
+    const TRect screen{monitor.left(), monitor.top(), monitor.left() + monitor.width(),
+                       monitor.top() + monitor.height()};
     const TPoint result =
-        HintLayout::PlaceHint({cursor.x(), cursor.y()}, hint.width(), hint.height(), {1280, 1024});
+        HintLayout::PlaceHint({cursor.x(), cursor.y()}, hint.width(), hint.height(), screen);
     QCOMPARE(QPoint(result.X, result.Y), place);
 }
 
