@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then runs every test: the unit and end-to-end tests in the normal
-# build (static libraries), again with shared libraries (preset shared), again under
-# AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer (preset asan), and each fuzz
-# target for a short time (scripts/fuzz.sh; FUZZ_SECONDS, default 20).
+# build (static libraries), again with shared libraries (preset shared), the unit tests of a build
+# without X11 support (preset nox11), everything again under AddressSanitizer, LeakSanitizer and
+# UndefinedBehaviorSanitizer (preset asan), and each fuzz target for a short time (scripts/fuzz.sh;
+# FUZZ_SECONDS, default 20).
 # Ends with one line that sums up every stage: "N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -45,6 +46,7 @@ run_preset() {
 
 run_preset default
 run_preset shared
+run_preset nox11
 run_preset asan
 
 echo "=== fuzzing"

@@ -8,7 +8,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#ifdef LUMATIP_WITH_X11
 #include <xcb/xcb.h>
+#endif
 
 using namespace classlib::win32;
 
@@ -49,7 +51,9 @@ THintWindow::~THintWindow() = default;
 
 // The window manager and tests tell hint windows by WM_CLASS; it must be in place before the
 // window is mapped, so the native window is made here.
+// A build without X11 support has no X window to name.
 void THintWindow::SetX11WindowClass() {
+#ifdef LUMATIP_WITH_X11
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr || x11->connection() == nullptr)
         return;
@@ -62,6 +66,7 @@ void THintWindow::SetX11WindowClass() {
                         XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(value.size()),
                         value.constData());
     xcb_flush(x11->connection());
+#endif
 }
 
 void THintWindow::ShowNoActivate() {
