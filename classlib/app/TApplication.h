@@ -108,8 +108,8 @@ public:
     void SetOnShowHint(TShowHintEvent handler, const void* boundTo = nullptr);
     const void* OnShowHintBoundTo() const { return FOnShowHintBoundTo; }
 
-    // Looks at the mouse now rather than at the next tick of the hint machinery: brings Hint up
-    // to date and starts a rest if the mouse has moved.
+    // Handles the mouse events Qt has delivered so far now rather than once the event queue is
+    // empty: brings Hint up to date and starts a rest if the mouse has moved.
     void CheckHint();
     // Hides the standard hint and forgets a hint that is due; the next rest starts afresh.
     void CancelHint();
