@@ -117,6 +117,9 @@ public:
     // hint machinery when the mouse has rested; returns whether the standard hint is shown.
     bool ActivateHint(THintInfo& info);
 
+    // The hint machinery, for tools that look at what it runs; nullptr before Initialize.
+    const THintTracker* HintTracker() const { return FHintTracker.get(); }
+
     // The mouse and the primary screen.
     TMouse& Mouse() const { return *FMouse; }
     TScreen& Screen() const { return *FScreen; }

@@ -38,6 +38,9 @@ public:
     // Shows the standard hint (Qt's tooltip) of `info`.
     void ShowStandardHint(const THintInfo& info);
 
+    // Whether one of its timers runs; none does while the mouse rests and no hint is due.
+    bool TimerActive() const { return FLookSoon.isActive() || FPauseTimer.isActive(); }
+
     // The widget under `screenPos` among the visible top-level widgets of the application,
     // skipping windows that let the mouse through (hint windows, tooltips); nullptr for none.
     static QWidget* WidgetAt(const QPoint& screenPos);
