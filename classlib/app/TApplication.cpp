@@ -212,7 +212,7 @@ void TApplication::SetOnShowHint(TShowHintEvent handler, const void* boundTo) {
 
 void TApplication::CheckHint() {
     if (FHintTracker)
-        FHintTracker->Poll();
+        FHintTracker->Check();
 }
 
 void TApplication::CancelHint() {
@@ -224,7 +224,9 @@ bool TApplication::ActivateHint(THintInfo& info) {
     if (!FShowHint)
         return false;
     bool canShow = true;
-    const QPointer<QWidget> control = info.HintControl;
+    // Taken before the handler runs, so that a control it destroys shows as gone.
+    QWidget* const toldControl = info.HintControl;
+    const QPointer<QWidget> control = toldControl;
     if (FOnShowHint) {
         const TShowHintEvent handler = FOnShowHint;
         bool completed = false;
@@ -235,13 +237,18 @@ bool TApplication::ActivateHint(THintInfo& info) {
         canShow = canShow && completed;
     }
     // The handler may have destroyed the control it was told about.
-    if (info.HintControl == control.data() && !control)
+    if (info.HintControl == toldControl && !control)
         return false;
     if (!canShow || info.HintStr.empty() || info.HintControl == nullptr)
         return false;
-    const TRect& area = info.CursorRect;
-    QToolTip::showText(QPoint(info.HintPos.X, info.HintPos.Y), TCodePage::ToUnicode(info.HintStr),
-                       info.HintControl, QRect(area.Left, area.Top, area.Width(), area.Height()),
-                       info.HideTimeout);
+    if (FHintTracker) {
+        FHintTracker->ShowStandardHint(info);
+    } else {
+        const TRect& area = info.CursorRect;
+        QToolTip::showText(QPoint(info.HintPos.X, info.HintPos.Y),
+                           TCodePage::ToUnicode(info.HintStr), info.HintControl,
+                           QRect(area.Left, area.Top, area.Width(), area.Height()),
+                           info.HideTimeout);
+    }
     return true;
 }

@@ -108,14 +108,17 @@ public:
     void SetOnShowHint(TShowHintEvent handler, const void* boundTo = nullptr);
     const void* OnShowHintBoundTo() const { return FOnShowHintBoundTo; }
 
-    // Looks at the mouse now rather than at the next tick of the hint machinery: brings Hint up
-    // to date and starts a rest if the mouse has moved.
+    // Handles the mouse events Qt has delivered so far now rather than once the event queue is
+    // empty: brings Hint up to date and starts a rest if the mouse has moved.
     void CheckHint();
     // Hides the standard hint and forgets a hint that is due; the next rest starts afresh.
     void CancelHint();
     // Raises the show-hint event for `info` and shows the standard hint if it may. Called by the
     // hint machinery when the mouse has rested; returns whether the standard hint is shown.
     bool ActivateHint(THintInfo& info);
+
+    // The hint machinery, for tools that look at what it runs; nullptr before Initialize.
+    const THintTracker* HintTracker() const { return FHintTracker.get(); }
 
     // The mouse and the primary screen.
     TMouse& Mouse() const { return *FMouse; }

@@ -14,13 +14,6 @@ constexpr const char* kShowHintProperty = "lumatipShowHint";
 constexpr const char* kParentShowHintProperty = "lumatipParentShowHint";
 constexpr char kHintSeparator = '|';
 
-QString plainToolTip(const QWidget* widget) {
-    const QString tip = widget->toolTip();
-    if (Qt::mightBeRichText(tip))
-        return QTextDocumentFragment::fromHtml(tip).toPlainText();
-    return tip;
-}
-
 } // namespace
 
 std::string THintSource::Hint(const QWidget* widget) {
@@ -29,7 +22,7 @@ std::string THintSource::Hint(const QWidget* widget) {
         const QByteArray bytes = stored.toByteArray();
         return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
     }
-    return TCodePage::FromUnicode(plainToolTip(widget));
+    return FromToolTip(widget->toolTip());
 }
 
 void THintSource::SetHint(QWidget* widget, const std::string& hint) {
@@ -78,6 +71,12 @@ QWidget* THintSource::HintControl(QWidget* widget) {
         if (ShowHint(w))
             return w;
     return nullptr;
+}
+
+std::string THintSource::FromToolTip(const QString& toolTip) {
+    if (Qt::mightBeRichText(toolTip))
+        return TCodePage::FromUnicode(QTextDocumentFragment::fromHtml(toolTip).toPlainText());
+    return TCodePage::FromUnicode(toolTip);
 }
 
 std::string THintSource::ShortHint(const std::string& hint) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+class QString;
 class QWidget;
 
 // Reads and writes the hint settings of any QWidget, so that the hints of a plain Qt Widgets
@@ -37,6 +38,9 @@ public:
     // The widget itself or its nearest parent within the same window that shows hints; nullptr
     // when none does.
     static QWidget* HintControl(QWidget* widget);
+
+    // A tooltip's text as a hint: rich text made plain, in the ANSI code page.
+    static std::string FromToolTip(const QString& toolTip);
 
     // The part of a hint before the first "|", or all of it.
     static std::string ShortHint(const std::string& hint);

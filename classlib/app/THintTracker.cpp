@@ -1,21 +1,24 @@
 #include "THintTracker.h"
 
 #include "app/TApplication.h"
+#include "app/THintInfo.h"
 #include "app/THintSource.h"
+#include "strings/CallGuarded.h"
+#include "strings/TCodePage.h"
 
 #include <QApplication>
-#include <QCursor>
+#include <QEnterEvent>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QScreen>
-#include <QToolTip>
 #include <QWindow>
 
 namespace {
 
-// Often enough that a rest is measured within a few milliseconds, rarely enough to cost nothing.
-constexpr int kPollIntervalMs = 25;
 // How long the standard hint stays on screen.
 constexpr int kHintHidePauseMs = 2500;
+// Where the mouse is for a widget it is not over.
+constexpr QPoint kNowhere(-1, -1);
 
 // Windows the mouse passes through never count as being under it.
 bool letsMouseThrough(const QWidget* window) {
@@ -66,23 +69,42 @@ int screenWidthAt(const QPoint& screenPos) {
     return screen != nullptr ? screen->geometry().width() : 0;
 }
 
+bool isSelfOrAncestor(const QWidget* widget, const QWidget* of) {
+    return widget != nullptr && of != nullptr && (widget == of || widget->isAncestorOf(of));
+}
+
+// A text that a widget of the chain holds as its toolTip: read the class library's way instead.
+bool isWidgetToolTip(const QWidget* control, const QString& tip) {
+    for (const QWidget* w = control; w != nullptr; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (w->toolTip() == tip)
+            return true;
+    return false;
+}
+
 } // namespace
 
-THintTracker::THintTracker(TApplication& application) : FApplication(application) {
+THintTracker::THintTracker(TApplication& application)
+    : FApplication(application), FTaker([this] {
+          // The program's handler is still running: take its tip over once it is done.
+          QMetaObject::invokeMethod(
+              this, [this] { CallGuarded([this] { ActivateProgramTip(); }); },
+              Qt::QueuedConnection);
+      }) {
     qApp->installEventFilter(this);
-    FPollTimer.setInterval(kPollIntervalMs);
-    connect(&FPollTimer, &QTimer::timeout, this, [this] { Poll(); });
-    FPollTimer.start();
-    FPollSoon.setSingleShot(true);
-    FPollSoon.setInterval(0);
-    connect(&FPollSoon, &QTimer::timeout, this, [this] { Poll(); });
+    FLookSoon.setSingleShot(true);
+    FLookSoon.setInterval(0);
+    connect(&FLookSoon, &QTimer::timeout, this, [this] {
+        CallGuarded([this] {
+            const bool moved = FMouseMoved;
+            FMouseMoved = false;
+            LookAtMouse(moved);
+        });
+    });
     FPauseTimer.setSingleShot(true);
-    connect(&FPauseTimer, &QTimer::timeout, this, [this] { Activate(); });
+    connect(&FPauseTimer, &QTimer::timeout, this, [this] { CallGuarded([this] { Activate(); }); });
 }
 
 THintTracker::~THintTracker() {
-    if (FHintActive)
-        QToolTip::hideText();
     if (qApp != nullptr)
         qApp->removeEventFilter(this);
 }
@@ -90,33 +112,25 @@ THintTracker::~THintTracker() {
 void THintTracker::Cancel(bool untilMoved) {
     FPauseTimer.stop();
     if (FHintActive)
-        QToolTip::hideText();
+        FTaker.HideStandardHint();
     FHintActive = false;
     FHintControl = nullptr;
     FWaitForMove = untilMoved;
 }
 
-void THintTracker::Poll() {
-    if (QGuiApplication::primaryScreen() == nullptr)
-        return;
-    const QPoint cursor = QCursor::pos();
-    const bool moved = !FHasCursor || cursor != FLastCursor;
-    FLastCursor = cursor;
-    FHasCursor = true;
+void THintTracker::Check() {
+    const bool moved = FMouseMoved;
+    FMouseMoved = false;
+    FLookSoon.stop();
+    LookAtMouse(moved);
+}
 
-    QPointer<QWidget> control = WidgetAt(cursor);
-    std::string mouseHint =
-        control ? THintSource::LongHint(THintSource::EffectiveHint(control)) : std::string();
-    // Only a change of what the mouse points at rewrites the hint, so a hint the program set
-    // stays until then.
-    if (mouseHint != FMouseHint) {
-        FMouseHint = std::move(mouseHint);
-        FApplication.SetHint(FMouseHint);
-    }
-    // The hint-changed handler may have closed or destroyed what was under the mouse.
-    QWidget* hintControl =
-        control && FApplication.ShowHint() ? THintSource::HintControl(control) : nullptr;
-    FollowHintControl(hintControl, cursor, moved);
+void THintTracker::ShowStandardHint(const THintInfo& info) {
+    const TRect& area = info.CursorRect;
+    FTaker.ShowStandardHint(QPoint(info.HintPos.X, info.HintPos.Y),
+                            TCodePage::ToUnicode(info.HintStr), info.HintControl,
+                            QRect(area.Left, area.Top, area.Width(), area.Height()),
+                            info.HideTimeout);
 }
 
 QWidget* THintTracker::WidgetAt(const QPoint& screenPos) {
@@ -128,62 +142,189 @@ QWidget* THintTracker::WidgetAt(const QPoint& screenPos) {
 }
 
 bool THintTracker::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::ToolTip:
-        // The application decides about hints itself; Qt must not show one on its own.
-        // FIXME: tooltips that item views give their items through this event are lost with it.
+    if (FTaker.Filter(watched, event))
         return true;
-    case QEvent::MouseMove:
-    case QEvent::Enter:
+    if (!watched->isWidgetType())
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint global = mouse->globalPosition().toPoint();
+        // Qt hands a move the receiver leaves on to its parents: the receiver is under the mouse.
+        if (isSelfOrAncestor(widget, FMouseControl) && widget != FMouseControl &&
+            global == FMouseGlobal && FMouseMoved)
+            break;
+        const QPoint local = mouse->position().toPoint();
+        // A widget that grabbed the mouse gets moves from outside itself as well.
+        NoteMouse(widget->rect().contains(local) ? widget : nullptr, local, global);
+        break;
+    }
+    case QEvent::Enter: {
+        const auto* enter = static_cast<QEnterEvent*>(event);
+        NoteMouse(widget, enter->position().toPoint(), enter->globalPosition().toPoint());
+        break;
+    }
     case QEvent::Leave:
-        // Look soon, not now: a hint handler must not run in the middle of this delivery.
-        if (!FPollSoon.isActive())
-            FPollSoon.start();
+        NoteLeave(widget);
+        break;
+    case QEvent::ToolTipChange:
+        if (isSelfOrAncestor(widget, FMouseControl) && !FLookSoon.isActive())
+            FLookSoon.start();
         break;
     default:
         break;
     }
-    return QObject::eventFilter(watched, event);
+    return false;
+}
+
+// Only notes where the mouse is: the hint handlers run once the delivery is over.
+void THintTracker::NoteMouse(QWidget* receiver, const QPoint& local, const QPoint& global) {
+    // A platform that ignores a click-through window's wish still delivers the mouse to it.
+    if (receiver != nullptr && letsMouseThrough(receiver->window())) {
+        receiver = WidgetAt(global);
+        if (receiver != nullptr && !letsMouseThrough(receiver->window()))
+            FMouseLocal = receiver->mapFromGlobal(global);
+        else
+            receiver = nullptr;
+    } else {
+        FMouseLocal = local;
+    }
+    FMouseControl = receiver;
+    FMouseGlobal = global;
+    FMouseMoved = true;
+    if (!FLookSoon.isActive())
+        FLookSoon.start();
+}
+
+// Leaving a child leaves the mouse in its parent; leaving the window leaves it nowhere of ours.
+void THintTracker::NoteLeave(QWidget* receiver) {
+    if (!isSelfOrAncestor(receiver, FMouseControl))
+        return;
+    QWidget* parent = receiver->isWindow() ? nullptr : receiver->parentWidget();
+    if (parent != nullptr)
+        FMouseLocal = FMouseControl->mapTo(parent, FMouseLocal);
+    FMouseControl = parent;
+    FMouseMoved = true;
+    if (!FLookSoon.isActive())
+        FLookSoon.start();
+}
+
+void THintTracker::LookAtMouse(bool moved) {
+    // The standard hint on screen would take the text of a probe: while the mouse stays in its
+    // area, what the mouse points at is as it was.
+    const bool keep =
+        FTaker.StandardHintVisible() && FHintActive && FCursorRect.contains(MouseIn(FHintControl));
+    if (!keep)
+        FTaker.HideStandardHint();
+    TMouseSource source = keep ? FSource : SourceUnderMouse(FMouseControl);
+    // Only a change of what the mouse points at rewrites the hint, so a hint the program set
+    // stays until then.
+    if (source.LongHint != FMouseHint) {
+        FMouseHint = source.LongHint;
+        FApplication.SetHint(FMouseHint);
+    }
+    // The hint-changed handler may have closed or destroyed what was under the mouse.
+    if (!FApplication.ShowHint() || !FMouseControl)
+        source.Control = nullptr;
+    FSource = source;
+    FollowHintControl(source, moved);
+}
+
+// A tip the widget hands to QToolTip in answer to a tooltip event is the hint of what is under
+// the mouse (an item, a section, a tab, a menu entry); a widget's own toolTip is read with the
+// class library's hints, which split it at "|" and know whether the control shows hints.
+THintTracker::TMouseSource THintTracker::SourceUnderMouse(QWidget* control) {
+    if (control == nullptr)
+        return {};
+    const QPointer<QWidget> guard = control;
+    const QString tip = FTaker.Probe(control, FMouseLocal, FMouseGlobal);
+    if (!guard)
+        return {};
+    if (!tip.isEmpty() && !isWidgetToolTip(control, tip)) {
+        const std::string hint = THintSource::FromToolTip(tip);
+        return {control, hint, hint, !hint.empty()};
+    }
+    QWidget* hintControl = THintSource::HintControl(control);
+    const std::string shown = hintControl ? THintSource::EffectiveHint(hintControl) : "";
+    return {hintControl, THintSource::ShortHint(shown),
+            THintSource::LongHint(THintSource::EffectiveHint(control)), !shown.empty()};
 }
 
 // A rest starts whenever the mouse moves or reaches another control that shows hints; a shown
 // standard hint stays while the mouse moves within its control.
-void THintTracker::FollowHintControl(QWidget* hintControl, const QPoint& cursor, bool moved) {
+void THintTracker::FollowHintControl(const TMouseSource& source, bool moved) {
     if (moved)
         FWaitForMove = false;
-    if (hintControl == nullptr || THintSource::EffectiveHint(hintControl).empty()) {
+    QWidget* hintControl = source.Control;
+    if (hintControl == nullptr || !source.HasHint) {
         Cancel(FWaitForMove);
         return;
     }
     const bool sameControl = hintControl == FHintControl;
-    if (FWaitForMove || (sameControl && (!moved || (FHintActive && FCursorRect.contains(cursor)))))
+    if (FWaitForMove ||
+        (sameControl && (!moved || (FHintActive && FCursorRect.contains(MouseIn(hintControl))))))
         return;
     if (FHintActive)
-        QToolTip::hideText();
+        FTaker.HideStandardHint();
     FHintActive = false;
     FHintControl = hintControl;
     FPauseTimer.start(FApplication.HintPause());
 }
 
 void THintTracker::Activate() {
-    // The rest is over only if the mouse is still where it was and over the same control.
-    Poll();
+    // The rest is over only if the mouse is still over a control with the same hint.
+    LookAtMouse(false);
     QWidget* control = FHintControl;
     if (control == nullptr || FPauseTimer.isActive() || FHintActive)
         return;
+    THintInfo info = HintInfoFor(control, FSource.ShortHint);
+    RaiseShowHint(info);
+}
 
-    const QPoint cursor = FLastCursor;
+// A tip the program showed itself is the application's hint, shown at once.
+void THintTracker::ActivateProgramTip() {
+    QString tip;
+    QPointer<QWidget> named;
+    if (!FTaker.TakeProgramTip(tip, named))
+        return;
+    const std::string hint = THintSource::FromToolTip(tip);
+    const QPointer<QWidget> control = named ? named : FMouseControl;
+    if (hint.empty() || !control)
+        return;
+    Cancel(true);
+    FApplication.SetHint(hint);
+    if (!control)
+        return;
+    THintInfo info = HintInfoFor(control, hint);
+    FHintControl = control;
+    RaiseShowHint(info);
+}
+
+THintInfo THintTracker::HintInfoFor(QWidget* control, const std::string& hintStr) const {
     THintInfo info;
     info.HintControl = control;
-    info.HintPos = toPoint(cursor);
-    info.HintMaxWidth = screenWidthAt(cursor);
+    info.HintPos = toPoint(FMouseGlobal);
+    info.HintMaxWidth = screenWidthAt(FMouseGlobal);
     info.CursorRect = {0, 0, control->width(), control->height()};
-    info.CursorPos = toPoint(control->mapFromGlobal(cursor));
+    info.CursorPos = toPoint(MouseIn(control));
     info.HideTimeout = kHintHidePauseMs;
-    info.HintStr = THintSource::ShortHint(THintSource::EffectiveHint(control));
+    info.HintStr = hintStr;
+    return info;
+}
 
+bool THintTracker::RaiseShowHint(THintInfo& info) {
+    const QPointer<QWidget> control = info.HintControl;
     const bool shown = FApplication.ActivateHint(info);
-    FHintActive = shown && FHintControl == control;
+    FHintActive = shown && control && FHintControl == control;
     if (FHintActive)
-        FCursorRect = QRect(control->mapToGlobal(QPoint(0, 0)), control->size());
+        FCursorRect = control->rect();
+    return FHintActive;
+}
+
+// The mouse in `widget`'s coordinates, mapped within the window from the event's own position.
+QPoint THintTracker::MouseIn(const QWidget* widget) const {
+    if (!isSelfOrAncestor(widget, FMouseControl))
+        return kNowhere;
+    return FMouseControl->mapTo(widget, FMouseLocal);
 }

@@ -2,6 +2,9 @@
 
 #include "classlib_export.h"
 
+#include "app/THintInfo.h"
+#include "app/TToolTipTaker.h"
+
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -13,11 +16,12 @@
 
 class TApplication;
 
-// The hint machinery of the application, driven by the real mouse: it follows the cursor on a
-// short timer and on every mouse event, keeps the application's Hint equal to the long hint of
-// the control under the cursor, and asks the application to activate the hint once the cursor has
-// rested for the hint pause over a control that shows hints. It also keeps Qt from showing
-// tooltips by itself.
+// The hint machinery of the application, driven by Qt's own mouse events: the control under the
+// mouse is the widget Qt delivers the mouse to, and a rest is a single-shot timer of the hint
+// pause that every move restarts. It keeps the application's Hint equal to the long hint under
+// the mouse and asks the application to activate the hint once the mouse has rested over a
+// control that shows hints. Nothing runs while the mouse rests. Every tooltip of the program goes
+// through its TToolTipTaker, so that Qt shows none by itself.
 class CLASSLIB_EXPORT THintTracker : public QObject {
     Q_OBJECT
 
@@ -26,10 +30,16 @@ public:
     ~THintTracker() override;
 
     // Forgets the hint that is due or shown. With `untilMoved` no hint becomes due again before
-    // the mouse moves; without it the next look at the cursor may start a new rest at once.
+    // the mouse moves; without it the next look at the mouse may start a new rest at once.
     void Cancel(bool untilMoved);
-    // Looks at the cursor now instead of at the next tick.
-    void Poll();
+    // Handles the mouse events delivered so far now, instead of once the event queue is empty,
+    // and reads the hint under the mouse again.
+    void Check();
+    // Shows the standard hint (Qt's tooltip) of `info`.
+    void ShowStandardHint(const THintInfo& info);
+
+    // Whether one of its timers runs; none does while the mouse rests and no hint is due.
+    bool TimerActive() const { return FLookSoon.isActive() || FPauseTimer.isActive(); }
 
     // The widget under `screenPos` among the visible top-level widgets of the application,
     // skipping windows that let the mouse through (hint windows, tooltips); nullptr for none.
@@ -39,16 +49,35 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FollowHintControl(QWidget* hintControl, const QPoint& cursor, bool moved);
+    // What the mouse points at: the control that shows the hint and its two parts.
+    struct TMouseSource {
+        QPointer<QWidget> Control;
+        std::string ShortHint;
+        std::string LongHint;
+        bool HasHint = false;
+    };
+
+    void NoteMouse(QWidget* receiver, const QPoint& local, const QPoint& global);
+    void NoteLeave(QWidget* receiver);
+    void LookAtMouse(bool moved);
+    TMouseSource SourceUnderMouse(QWidget* control);
+    void FollowHintControl(const TMouseSource& source, bool moved);
     void Activate();
+    void ActivateProgramTip();
+    THintInfo HintInfoFor(QWidget* control, const std::string& hintStr) const;
+    bool RaiseShowHint(THintInfo& info);
+    QPoint MouseIn(const QWidget* widget) const;
 
     TApplication& FApplication;
-    QTimer FPollTimer;
-    QTimer FPollSoon;
+    TToolTipTaker FTaker;
+    QTimer FLookSoon;
     QTimer FPauseTimer;
-    QPoint FLastCursor;
+    QPointer<QWidget> FMouseControl;
+    QPoint FMouseLocal;
+    QPoint FMouseGlobal;
+    bool FMouseMoved = false;
     std::string FMouseHint;
-    bool FHasCursor = false;
+    TMouseSource FSource;
     QPointer<QWidget> FHintControl;
     bool FHintActive = false;
     bool FWaitForMove = false;

@@ -16,8 +16,10 @@
 #include <QStringList>
 #include <QTest>
 #include <QToolTip>
+#include <QTreeWidget>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 
 using namespace classlib::win32;
@@ -59,6 +61,7 @@ private slots:
     void tooltipShowsAsHint();
     void qtNeverShowsItsOwnTooltip();
     void movingToAnotherWidgetShowsItsHint();
+    void itemsOfAViewShowTheirOwnHints();
     void unclosedHeaderIsReported();
     void applicationObjectGoesWithTheQApplication();
     void programsOwnApplicationObjectIsKept();
@@ -196,6 +199,37 @@ void TestPlainQtProgram::movingToAnotherWidgetShowsItsHint() {
     QTRY_VERIFY(tip->HintWindow() != 0 && tip->HintWindow() != first);
     QCOMPARE(tip->Header(), std::string());
     QCOMPARE(TCodePage::ToUnicode(tip->Text()), QStringLiteral("Ends the program."));
+}
+
+// An item's tooltip (Qt::ToolTipRole) is a hint with header and body; the next item's replaces it.
+void TestPlainQtProgram::itemsOfAViewShowTheirOwnHints() {
+    startProgram();
+    auto* tree = new QTreeWidget(container);
+    tree->setGeometry(kOtherButtonGeometry.x(), 0, kOtherButtonGeometry.width(), 150);
+    auto* first = new QTreeWidgetItem(tree, {"first"});
+    first->setToolTip(0, QStringLiteral("•First•The first item."));
+    auto* second = new QTreeWidgetItem(tree, {"second"});
+    second->setToolTip(0, QStringLiteral("The second item."));
+    QVERIFY(startComponent());
+
+    QWidget* items = tree->viewport();
+    QCursor::setPos(items->mapToGlobal(tree->visualItemRect(first).center()));
+    QTRY_VERIFY(tip->HintWindow() != 0);
+    QCOMPARE(tip->Header(), std::string("First"));
+    QCOMPARE(tip->Text(), std::string("The first item."));
+    const HWND firstHint = tip->HintWindow();
+
+    QCursor::setPos(items->mapToGlobal(tree->visualItemRect(second).center()));
+    QTRY_VERIFY(tip->HintWindow() != 0 && tip->HintWindow() != firstHint);
+    // The first item's hint went when the hint changed.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QCOMPARE(std::count_if(windows.cbegin(), windows.cend(),
+                           [](const QWidget* w) {
+                               return w->windowTitle() == QLatin1String(TLumatip::WindowTitle);
+                           }),
+             1);
+    QCOMPARE(tip->Text(), std::string("The second item."));
+    QVERIFY(!QToolTip::isVisible());
 }
 
 // A tooltip that opens a header and never closes it cannot be parsed: the error goes to the

@@ -69,6 +69,12 @@ public:
         QCursor::setPos(widget->mapToGlobal(offset));
     }
 
+    // Points at `widget` and has Qt deliver the mouse event, so that CheckHint sees it.
+    static void deliverAt(const QWidget* widget, QPoint offset = QPoint(5, 5)) {
+        pointAt(widget, offset);
+        QCoreApplication::processEvents();
+    }
+
     std::unique_ptr<QWidget> window;
     QLabel* first;
     QLabel* sameText;
@@ -164,11 +170,11 @@ void TestApplicationHints::hintFollowsTheControlUnderTheMouse() {
 void TestApplicationHints::hintChangedOnlyWhenTextChanges() {
     // Another control with the same long hint, and back: the hint text does not change.
     for (const QLabel* control : {form->first, form->sameText, form->first}) {
-        HintWindow::pointAt(control);
+        HintWindow::deliverAt(control);
         app->CheckHint();
         QCOMPARE(app->Hint(), std::string("Long A"));
     }
-    HintWindow::pointAt(form->plain);
+    HintWindow::deliverAt(form->plain);
     app->CheckHint();
     QCOMPARE(hintChanges, (std::vector<std::string>{"Long A", "Bold tip"}));
 
@@ -176,7 +182,7 @@ void TestApplicationHints::hintChangedOnlyWhenTextChanges() {
     app->SetHint("set by the program");
     app->CheckHint();
     QCOMPARE(app->Hint(), std::string("set by the program"));
-    HintWindow::pointAt(form->first);
+    HintWindow::deliverAt(form->first);
     app->CheckHint();
     QCOMPARE(hintChanges,
              (std::vector<std::string>{"Long A", "Bold tip", "set by the program", "Long A"}));
@@ -222,7 +228,7 @@ void TestApplicationHints::standardHintShownWhenCanShowStays() {
     QCOMPARE(QToolTip::text(), QString("Short A"));
 
     // Moving within the control keeps the hint and asks for none again.
-    HintWindow::pointAt(form->first, QPoint(40, 20));
+    HintWindow::deliverAt(form->first, QPoint(40, 20));
     app->CheckHint();
     QVERIFY(QToolTip::isVisible());
 
