@@ -1,9 +1,12 @@
 // Every tooltip source of a Qt Widgets program reaches the application as its hint, and Qt shows
 // no tooltip of its own; without a show-hint handler the standard hint shows the same text.
 
+#include "HintLayout.h"
+#include "TLumatip.h"
 #include "app/TApplication.h"
 #include "app/THintTracker.h"
 #include "strings/TCodePage.h"
+#include "windows/WindowApi.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -165,6 +168,8 @@ private slots:
     void sourceIsTheApplicationsHint();
     void sourceShowsAsQtToolTipWithoutHandler_data();
     void sourceShowsAsQtToolTipWithoutHandler();
+    void sourceShowsInALumatipWindow_data();
+    void sourceShowsInALumatipWindow();
     void menuEntryIsTheApplicationsHint();
     void anotherItemChangesTheHint();
     void programsOwnShowTextIsTheHint();
@@ -274,6 +279,30 @@ void TestToolTipSources::sourceShowsAsQtToolTipWithoutHandler() {
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), TCodePage::ToUnicode(shortHint));
     QVERIFY(visibleQtToolTip() != nullptr);
+}
+
+void TestToolTipSources::sourceShowsInALumatipWindow_data() {
+    addSources();
+}
+
+// The whole road: the source's text, split at its header markers, in the component's own window.
+void TestToolTipSources::sourceShowsInALumatipWindow() {
+    QFETCH(SourceFactory, factory);
+    QFETCH(std::string, longHint);
+    TLumatip tip(nullptr);
+    tip.SetShowDelay(kPauseMs);
+    tip.Init();
+    const Spot spot = build(factory);
+    QVERIFY(spot.widget != nullptr);
+
+    restOn(spot);
+    QTRY_VERIFY(tip.HintWindow() != 0);
+    QTRY_VERIFY(classlib::win32::WindowWidget(tip.HintWindow())->isVisible());
+    const HintLayout::ParsedHint expected = HintLayout::ParseHint(longHint);
+    QCOMPARE(tip.Header(), expected.Header);
+    QCOMPARE(tip.Text(), expected.Body);
+    QVERIFY(!QToolTip::isVisible());
+    QCOMPARE(visibleQtToolTip(), nullptr);
 }
 
 void TestToolTipSources::menuEntryIsTheApplicationsHint() {
