@@ -35,8 +35,10 @@ bool failConversionFromUnicode = false;
 
 } // namespace
 
-// The program's own iconv_open stands in front of glibc's, for the class library too.
-extern "C" iconv_t iconv_open(const char* toCode, const char* fromCode) {
+// The program's own iconv_open stands in front of glibc's, for the class library too; exported,
+// so that a shared class library binds to it as well.
+extern "C" __attribute__((visibility("default"))) iconv_t iconv_open(const char* toCode,
+                                                                     const char* fromCode) {
     using Open = iconv_t (*)(const char*, const char*);
     static const auto realOpen = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "iconv_open"));
     if (failConversionFromUnicode && std::strcmp(fromCode, "UCS-4LE") == 0) {
