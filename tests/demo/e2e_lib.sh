@@ -38,6 +38,10 @@ start_xvfb() {
   wait_for 150 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(head -n 1 "$work/display")"
   unset WAYLAND_DISPLAY
+  # The number can come before a client gets through (another server may hold the same number
+  # elsewhere, e.g. in a chroot sharing the abstract socket); start nothing until one does.
+  wait_for 150 xdotool getdisplaygeometry >/dev/null 2>&1 ||
+    fail "Xvfb on $DISPLAY takes no client: $(cat "$work/xvfb.log")"
 }
 
 # Ends every process the test started (the program first, Xvfb last) and, where the test made
