@@ -75,7 +75,8 @@ while [ -e "/tmp/.X${display_number}-lock" ] || [ -e "/tmp/.X11-unix/X${display_
   display_number=$((display_number + 1))
 done
 export DISPLAY=":${display_number}"
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: the server would reset when the polling xdotool calls leave, refusing the demo then.
+Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq "$window_wait"); do
   xdotool getdisplaygeometry >/dev/null 2>&1 && break

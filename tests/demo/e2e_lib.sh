@@ -30,16 +30,17 @@ wait_for() {
   return 1
 }
 
-# Starts Xvfb on a free display (it writes the number to fd 5) and exports DISPLAY.
+# Starts Xvfb on a free display (it writes the number to fd 5) and exports DISPLAY. -noreset: by
+# default the server resets when its last client leaves, and a program connecting just then (while
+# the polling xdotool calls come and go) is refused.
 start_xvfb() {
-  Xvfb -displayfd 5 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp \
+  Xvfb -displayfd 5 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp -noreset \
     5>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   wait_for 150 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(head -n 1 "$work/display")"
   unset WAYLAND_DISPLAY
-  # The number can come before a client gets through (another server may hold the same number
-  # elsewhere, e.g. in a chroot sharing the abstract socket); start nothing until one does.
+  # Start nothing until a client gets through.
   wait_for 150 xdotool getdisplaygeometry >/dev/null 2>&1 ||
     fail "Xvfb on $DISPLAY takes no client: $(cat "$work/xvfb.log")"
 }
