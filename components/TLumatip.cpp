@@ -291,6 +291,9 @@ void TLumatip::GetCursorPosition(int width, int height) {
     const TPoint place = HintLayout::PlaceHint(cursor, width, height, monitor);
     FLeft = place.X;
     FTop = place.Y;
+    // The picture is painted at the device pixel ratio of the monitor it shows on, to be as sharp
+    // there as the program's own windows.
+    FBitmap->SetDevicePixelRatio(Application->Screen().DevicePixelRatio(cursor));
 }
 
 // ---- The picture ---------------------------------------------------------------------------

@@ -96,7 +96,8 @@ public:
     // Measures header and body with their fonts, sets the full and the first-shown size and
     // places the hint at the cursor.
     void MeasureHint();
-    // Sets FLeft and FTop for a hint of that size next to the cursor, within the screen.
+    // Sets FLeft and FTop for a hint of that size next to the cursor, within the screen, and
+    // FBitmap's device pixel ratio to that screen's.
     void GetCursorPosition(int width, int height);
     // Paints the whole hint into FBitmap at W x H, its text moved by (X, Y).
     void PaintHDC(int W, int H, int X, int Y);

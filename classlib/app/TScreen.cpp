@@ -7,22 +7,35 @@
 
 namespace {
 
-QRect primaryGeometry() {
+const QScreen* primaryScreen() {
     const QScreen* screen =
         QGuiApplication::instance() != nullptr ? QGuiApplication::primaryScreen() : nullptr;
     if (screen == nullptr)
         throw EOSError("A call to an OS function failed");
-    return screen->geometry();
+    return screen;
+}
+
+QRect primaryGeometry() {
+    return primaryScreen()->geometry();
+}
+
+// The screen that holds `point`, else the primary one.
+const QScreen* screenAt(TPoint point) {
+    const QScreen* screen = QGuiApplication::instance() != nullptr
+                                ? QGuiApplication::screenAt(QPoint(point.X, point.Y))
+                                : nullptr;
+    return screen != nullptr ? screen : primaryScreen();
 }
 
 } // namespace
 
 TRect TScreen::MonitorRect(TPoint point) const {
-    const QScreen* screen = QGuiApplication::instance() != nullptr
-                                ? QGuiApplication::screenAt(QPoint(point.X, point.Y))
-                                : nullptr;
-    const QRect area = screen != nullptr ? screen->geometry() : primaryGeometry();
+    const QRect area = screenAt(point)->geometry();
     return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+}
+
+double TScreen::DevicePixelRatio(TPoint point) const {
+    return screenAt(point)->devicePixelRatio();
 }
 
 int TScreen::Width() const {

@@ -14,6 +14,9 @@ public:
     // The geometry, in desktop pixels, of the screen that holds `point`, or of the primary screen
     // where none does. Raises EOSError where there is no screen.
     TRect MonitorRect(TPoint point) const;
+    // The device pixel ratio of that same screen: how many device pixels a desktop pixel takes
+    // there. Raises EOSError where there is no screen.
+    double DevicePixelRatio(TPoint point) const;
 
     std::string ClassName() const override { return "TScreen"; }
 };

@@ -1,5 +1,7 @@
 #include "GradientFill.h"
 
+#include "DevicePixels.h"
+
 #include <QImage>
 
 #include <algorithm>
@@ -86,9 +88,11 @@ struct Span {
     bool Visible() const { return ClipBegin < ClipEnd; }
 };
 
-Span spanOf(std::int32_t a, std::int32_t b, int limit) {
-    const std::int64_t begin = std::min(a, b);
-    const std::int64_t end = std::max(a, b);
+// The span between two vertex places in device pixels: the formula runs along device pixels, so
+// a picture drawn at a higher ratio gets a finer gradient, not a stretched one.
+Span spanOf(std::int32_t a, std::int32_t b, int limit, double ratio) {
+    const std::int64_t begin = DeviceEdge(std::min(a, b), ratio);
+    const std::int64_t end = DeviceEdge(std::max(a, b), ratio);
     return {begin, end, std::max<std::int64_t>(begin, 0), std::min<std::int64_t>(end, limit)};
 }
 
@@ -141,8 +145,9 @@ void fillVertical(QImage& image, const TRIVERTEX& top, const TRIVERTEX& bottom, 
 }
 
 void fillRect(QImage& image, const TRIVERTEX& a, const TRIVERTEX& b, bool horizontal) {
-    const Span xs = spanOf(a.x, b.x, image.width());
-    const Span ys = spanOf(a.y, b.y, image.height());
+    const double ratio = image.devicePixelRatio();
+    const Span xs = spanOf(a.x, b.x, image.width(), ratio);
+    const Span ys = spanOf(a.y, b.y, image.height(), ratio);
     if (!xs.Visible() || !ys.Visible())
         return;
     // Each colour stays at its own vertex, whichever order the vertices come in.

@@ -6,4 +6,4 @@ list(APPEND CLASSLIB_SOURCES
 list(APPEND CLASSLIB_HEADERS
   graphics/Colors.h graphics/Charsets.h graphics/DeviceContextHandle.h graphics/TRect.h graphics/TFontStyles.h graphics/TFont.h graphics/TBrush.h
   graphics/TBitmap.h graphics/TCanvas.h graphics/TDeviceContext.h graphics/TextLayout.h
-  graphics/TextCache.h graphics/TextDraw.h graphics/GradientFill.h)
+  graphics/TextCache.h graphics/TextDraw.h graphics/GradientFill.h graphics/DevicePixels.h)

@@ -1,5 +1,6 @@
 #include "TCanvas.h"
 
+#include "DevicePixels.h"
 #include "TextDraw.h"
 
 #include <QImage>
@@ -46,11 +47,17 @@ void TCanvas::FillRect(const TRect& rect) {
     FillClipped(rect.Left, rect.Top, rect.Right, rect.Bottom, toPixel(FBrush.Color()));
 }
 
+// A logical pixel reads as the first of its device pixels.
 TColor TCanvas::Pixels(int x, int y) const {
     const QImage* image = FDeviceContext.Image();
-    if (image == nullptr || !image->valid(x, y))
+    if (image == nullptr)
         return NoPixel;
-    return fromPixel(image->pixel(x, y));
+    const qreal ratio = image->devicePixelRatio();
+    const std::int64_t deviceX = DeviceEdge(x, ratio);
+    const std::int64_t deviceY = DeviceEdge(y, ratio);
+    if (deviceX < 0 || deviceY < 0 || deviceX >= image->width() || deviceY >= image->height())
+        return NoPixel;
+    return fromPixel(image->pixel(static_cast<int>(deviceX), static_cast<int>(deviceY)));
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) {
@@ -68,18 +75,24 @@ HDC TCanvas::Handle() {
     return &FDeviceContext;
 }
 
+// Fills every device pixel of the logical rectangle, so that a one-pixel line is one logical
+// pixel wide at any ratio.
 void TCanvas::FillClipped(int left, int top, int right, int bottom, std::uint32_t pixel) {
     QImage* image = FDeviceContext.WritableImage();
     if (image == nullptr)
         return;
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, image->width());
-    bottom = std::min(bottom, image->height());
-    if (left >= right)
+    const qreal ratio = image->devicePixelRatio();
+    const auto clip = [ratio](int logical, int limit) {
+        return static_cast<int>(std::clamp<std::int64_t>(DeviceEdge(logical, ratio), 0, limit));
+    };
+    const int deviceLeft = clip(left, image->width());
+    const int deviceRight = clip(right, image->width());
+    const int deviceTop = clip(top, image->height());
+    const int deviceBottom = clip(bottom, image->height());
+    if (deviceLeft >= deviceRight)
         return;
-    for (int y = top; y < bottom; ++y) {
+    for (int y = deviceTop; y < deviceBottom; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(image->scanLine(y));
-        std::fill(row + left, row + right, pixel);
+        std::fill(row + deviceLeft, row + deviceRight, pixel);
     }
 }

@@ -14,7 +14,9 @@ class QImage;
 
 // The drawing surface of a bitmap: brush, font, a few drawing operations and the device context
 // that the text and gradient operations take. Colours are resolved (system colours to RGB) where
-// they are used, so a drawing follows the system's current colours.
+// they are used, so a drawing follows the system's current colours. Coordinates are logical
+// pixels; at a device pixel ratio other than 1 each operation covers the device pixels of its
+// logical ones (see DevicePixels.h).
 class CLASSLIB_EXPORT TCanvas {
 public:
     // A canvas drawing into `image`, which its owner keeps and must outlive the canvas.
@@ -39,9 +41,10 @@ public:
     // Fills `rect` with the brush colour.
     void FillRect(const TRect& rect);
 
-    // The colour of one pixel (0x00BBGGRR), or -1 outside the bitmap.
+    // The colour of one pixel (0x00BBGGRR), its first device pixel's, or -1 outside the bitmap.
     TColor Pixels(int x, int y) const;
-    // Sets one pixel, resolving a system colour first; outside the bitmap it does nothing.
+    // Sets one pixel (all its device pixels), resolving a system colour first; outside the bitmap
+    // it does nothing.
     void SetPixel(int x, int y, TColor color);
 
     // The device context, set up for drawing: the canvas's font selected, its colour (resolved)

@@ -1,5 +1,6 @@
 #include "WindowApi.h"
 
+#include "graphics/DevicePixels.h"
 #include "graphics/TDeviceContext.h"
 #include "strings/TCodePage.h"
 #include "windows/THintWindow.h"
@@ -27,14 +28,26 @@ THintWindow* findWindow(HWND window) {
     return system != nullptr ? system->Window(window) : nullptr;
 }
 
-// The area of the source image as the window's picture; the source's alpha channel is ignored
-// (32-bit pixels keep their colour bytes as they are).
+// The device pixels under a logical area of a picture drawn at `ratio`.
+QRect deviceArea(const QPoint& origin, const QSize& size, qreal ratio) {
+    const auto edge = [ratio](int logical) { return static_cast<int>(DeviceEdge(logical, ratio)); };
+    const int left = edge(origin.x());
+    const int top = edge(origin.y());
+    return QRect(left, top, edge(origin.x() + size.width()) - left,
+                 edge(origin.y() + size.height()) - top);
+}
+
+// The logical area of the source image as the window's picture, in the source's device pixels
+// with its ratio; the source's alpha channel is ignored (32-bit pixels keep their colour bytes as
+// they are).
 QImage pictureFrom(const QImage& source, const QPoint& origin, const QSize& size) {
-    QImage picture = source.copy(QRect(origin, size));
+    const qreal ratio = source.devicePixelRatio();
+    QImage picture = source.copy(deviceArea(origin, size, ratio));
     if (picture.depth() == 32)
         picture.reinterpretAsFormat(QImage::Format_RGB32);
     else
         picture = picture.convertToFormat(QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
     return picture;
 }
 

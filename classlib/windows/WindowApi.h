@@ -104,8 +104,9 @@ CLASSLIB_EXPORT bool ShowWindow(HWND window, int command);
 // Moves and resizes the window to (*destination, *size) and replaces its picture with that area
 // of `source` from *sourcePoint, blended with blend->SourceConstantAlpha, in one step. A null
 // destination, size or source keeps the position, size or picture; without ULW_ALPHA the window
-// is opaque. The source's own alpha channel is not used. False for an unknown window or a source
-// without an image.
+// is opaque. The source's own alpha channel is not used. Places and sizes are logical pixels; the
+// picture keeps the source's device pixels and device pixel ratio, so the window shows them 1:1
+// on a screen of that ratio. False for an unknown window or a source without an image.
 CLASSLIB_EXPORT bool UpdateLayeredWindow(HWND window, HDC destinationDC, const TPoint* destination,
                                          const TSize* size, HDC source, const TPoint* sourcePoint,
                                          std::uint32_t colorKey, const BLENDFUNCTION* blend,
