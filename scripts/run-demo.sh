@@ -106,9 +106,11 @@ if [ -z "$form_window" ]; then
 fi
 
 eval "$(xdotool getwindowgeometry --shell "$form_window")"
+# The form file's places are logical pixels; under QT_SCALE_FACTOR X counts device pixels.
+scaled() { awk -v v="$1" -v s="${QT_SCALE_FACTOR:-1}" 'BEGIN { printf "%d", v * s }'; }
 # Two moves, so that the control sees the mouse arrive and then rest.
-xdotool mousemove $((X + trackbar1_centre_x - 10)) $((Y + trackbar1_centre_y))
-xdotool mousemove $((X + trackbar1_centre_x)) $((Y + trackbar1_centre_y))
+xdotool mousemove $((X + $(scaled $((trackbar1_centre_x - 10))))) $((Y + $(scaled "$trackbar1_centre_y")))
+xdotool mousemove $((X + $(scaled "$trackbar1_centre_x"))) $((Y + $(scaled "$trackbar1_centre_y")))
 
 hint_window=""
 for _ in $(seq "$hint_wait"); do
@@ -134,7 +136,7 @@ import -window root "$screenshot"
 echo "$screenshot"
 
 # End the demo the way a user does: with its Exit button.
-xdotool mousemove $((X + 176 + 129 / 2)) $((Y + 8 + 49 / 2)) click 1
+xdotool mousemove $((X + $(scaled $((176 + 129 / 2))))) $((Y + $(scaled $((8 + 49 / 2))))) click 1
 for _ in $(seq "$exit_wait"); do
   kill -0 "$demo_pid" 2>/dev/null || break
   sleep 0.1

@@ -5,6 +5,8 @@
 #include <QPalette>
 #include <QtTest>
 
+#include <cmath>
+
 using namespace classlib::win32;
 
 namespace {
@@ -59,6 +61,9 @@ private slots:
     void handleResetsBackgroundModeAfterBrushChange();
     void shallowCopyOfTheImageIsNotPaintedOver();
     void drawingSurvivesResize();
+    void deviceRatioCoversDevicePixels_data();
+    void deviceRatioCoversDevicePixels();
+    void deviceRatioReallocatesOnlyOnChange();
 };
 
 void TestCanvas::bitmapTakesWidthThenHeight() {
@@ -229,6 +234,87 @@ void TestCanvas::drawingSurvivesResize() {
         DrawTextA(bitmap.Canvas()->Handle(), "W", -1, &rect, 0);
         QCOMPARE(bitmap.Canvas()->Pixels(0, 0), Blue);
     }
+}
+
+void TestCanvas::deviceRatioCoversDevicePixels_data() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("deviceSize");
+    // Device edges of the frame's lines: the left line ends at `inner.left()`, the right one
+    // starts at `inner.right() + 1`, alike for top and bottom; `second` is the far device edge of
+    // the logical pixel (1, 1).
+    QTest::addColumn<QRect>("inner");
+    QTest::addColumn<int>("second");
+
+    QTest::newRow("1") << 1.0 << QSize(7, 5) << QSize(7, 5) << QRect(QPoint(1, 1), QPoint(5, 3))
+                       << 2;
+    QTest::newRow("1.25") << 1.25 << QSize(7, 5) << QSize(9, 6)
+                          << QRect(QPoint(1, 1), QPoint(7, 4)) << 3;
+    QTest::newRow("1.5, odd size: half device pixels round up")
+        << 1.5 << QSize(7, 5) << QSize(11, 8) << QRect(QPoint(2, 2), QPoint(8, 5)) << 3;
+    QTest::newRow("1.5, even size") << 1.5 << QSize(6, 4) << QSize(9, 6)
+                                    << QRect(QPoint(2, 2), QPoint(7, 4)) << 3;
+    QTest::newRow("2") << 2.0 << QSize(7, 5) << QSize(14, 10) << QRect(QPoint(2, 2), QPoint(11, 7))
+                       << 4;
+}
+
+// Sizes and coordinates stay logical; each logical pixel is painted on all its device pixels.
+void TestCanvas::deviceRatioCoversDevicePixels() {
+    QFETCH(qreal, ratio);
+    QFETCH(QSize, size);
+    QFETCH(QSize, deviceSize);
+    QFETCH(QRect, inner);
+    QFETCH(int, second);
+
+    TBitmap bitmap;
+    bitmap.SetDevicePixelRatio(ratio);
+    resize(bitmap, size.width(), size.height());
+    QCOMPARE(bitmap.Width(), size.width());
+    QCOMPARE(bitmap.Image().size(), deviceSize);
+    QCOMPARE(bitmap.Image().devicePixelRatio(), ratio);
+    bitmap.Canvas()->Brush()->SetColor(Red);
+    bitmap.Canvas()->FrameRect(TRect{0, 0, size.width(), size.height()});
+    bitmap.Canvas()->SetPixel(1, 1, Blue);
+
+    const QRect corner(QPoint(inner.left(), inner.top()), QPoint(second - 1, second - 1));
+    const QImage& image = bitmap.Image();
+    for (int y = 0; y < deviceSize.height(); ++y) {
+        for (int x = 0; x < deviceSize.width(); ++x) {
+            const QRgb expected = !inner.contains(x, y) ? qRgb(255, 0, 0)
+                                  : corner.contains(x, y) ? qRgb(0, 0, 255)
+                                                          : qRgb(255, 255, 255);
+            if (image.pixel(x, y) != expected)
+                QFAIL(qPrintable(QStringLiteral("device pixel (%1, %2) is %3")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(image.pixel(x, y), 8, 16)));
+        }
+    }
+    QCOMPARE(bitmap.Canvas()->Pixels(1, 1), Blue);
+    QCOMPARE(bitmap.Canvas()->Pixels(size.width() - 1, 2), Red);
+    QCOMPARE(bitmap.Canvas()->Pixels(2, 2), White);
+    QCOMPARE(bitmap.Canvas()->Pixels(size.width(), 0), NoPixel);
+}
+
+void TestCanvas::deviceRatioReallocatesOnlyOnChange() {
+    TBitmap bitmap;
+    resize(bitmap, 40, 20);
+    bitmap.Canvas()->SetPixel(3, 4, Red);
+    const uchar* pixels = bitmap.Image().constBits();
+    for (const qreal unusable : {0.0, -2.0, std::nan("")}) {
+        bitmap.SetDevicePixelRatio(unusable);
+        QCOMPARE(bitmap.DevicePixelRatio(), 1.0);
+        QCOMPARE(bitmap.Image().constBits(), pixels);
+    }
+    bitmap.SetDevicePixelRatio(2);
+    QCOMPARE(bitmap.Image().size(), QSize(80, 40));
+    // A new picture starts white, as a new size does.
+    QCOMPARE(bitmap.Canvas()->Pixels(3, 4), White);
+    bitmap.Canvas()->SetPixel(3, 4, Red);
+    pixels = bitmap.Image().constBits();
+    bitmap.SetDevicePixelRatio(2);
+    QCOMPARE(bitmap.Image().constBits(), pixels);
+    QCOMPARE(bitmap.Canvas()->Pixels(3, 4), Red);
 }
 
 QTEST_MAIN(TestCanvas)

@@ -62,6 +62,9 @@ private slots:
     void matchesTheFormulaAtEveryPixel_data();
     void matchesTheFormulaAtEveryPixel();
     void paintsEveryMeshRectangle();
+    void followsTheFormulaPerDevicePixel_data();
+    void followsTheFormulaPerDevicePixel();
+    void adjacentRectanglesMeetAtEveryRatio();
     void refusesBadArguments();
 };
 
@@ -193,6 +196,91 @@ void TestGradientFill::paintsEveryMeshRectangle() {
     QCOMPARE(bitmap.Canvas()->Pixels(5, 1), 0x8000FF);
     QCOMPARE(bitmap.Canvas()->Pixels(55, 3), 0x12FF00);
     QCOMPARE(bitmap.Canvas()->Pixels(30, 1), Untouched);
+}
+
+void TestGradientFill::followsTheFormulaPerDevicePixel_data() {
+    QTest::addColumn<std::uint32_t>("mode");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QSize>("size"); // logical
+    QTest::addColumn<int>("from");   // logical places of the two vertices along the fill
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("deviceFrom"); // their device edges
+    QTest::addColumn<int>("deviceTo");
+
+    QTest::newRow("vertical, ratio 1") << GRADIENT_FILL_RECT_V << 1.0 << QSize(3, 40) << 0 << 40
+                                       << 0 << 40;
+    QTest::newRow("vertical, ratio 1.25")
+        << GRADIENT_FILL_RECT_V << 1.25 << QSize(3, 41) << 0 << 41 << 0 << 51;
+    QTest::newRow("vertical, ratio 1.5") << GRADIENT_FILL_RECT_V << 1.5 << QSize(3, 41) << 0
+                                         << 41 << 0 << 62;
+    QTest::newRow("vertical, ratio 2") << GRADIENT_FILL_RECT_V << 2.0 << QSize(3, 40) << 0 << 40
+                                       << 0 << 80;
+    QTest::newRow("vertical, ratio 1.5, clipped at both ends")
+        << GRADIENT_FILL_RECT_V << 1.5 << QSize(2, 20) << -3 << 25 << -4 << 38;
+    QTest::newRow("horizontal, ratio 1.5, reversed")
+        << GRADIENT_FILL_RECT_H << 1.5 << QSize(33, 2) << 33 << 1 << 50 << 2;
+    QTest::newRow("horizontal, ratio 2") << GRADIENT_FILL_RECT_H << 2.0 << QSize(30, 2) << 0 << 30
+                                         << 0 << 60;
+}
+
+// At a device pixel ratio the vertices stay logical places and the formula runs over the device
+// rows (or columns) between their device edges: a finer gradient, not a stretched one.
+void TestGradientFill::followsTheFormulaPerDevicePixel() {
+    QFETCH(std::uint32_t, mode);
+    QFETCH(qreal, ratio);
+    QFETCH(QSize, size);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, deviceFrom);
+    QFETCH(int, deviceTo);
+
+    TBitmap bitmap;
+    bitmap.SetDevicePixelRatio(ratio);
+    prepare(bitmap, size.width(), size.height());
+    const bool horizontal = mode == GRADIENT_FILL_RECT_H;
+    const TRIVERTEX va = vertex(horizontal ? QPoint(from, 0) : QPoint(0, from), ARed, AGreen, ABlue);
+    const TRIVERTEX vb = vertex(horizontal ? QPoint(to, size.height()) : QPoint(size.width(), to),
+                                BRed, BGreen, BBlue);
+    QVERIFY(fill(bitmap, va, vb, mode));
+
+    const TRIVERTEX& lo = from <= to ? va : vb;
+    const TRIVERTEX& hi = from <= to ? vb : va;
+    const int begin = std::min(deviceFrom, deviceTo);
+    const int end = std::max(deviceFrom, deviceTo);
+    const QImage& image = bitmap.Image();
+    const int length = horizontal ? image.width() : image.height();
+    for (int p = 0; p < length; ++p) {
+        const QPoint at = horizontal ? QPoint(p, image.height() - 1) : QPoint(image.width() - 1, p);
+        const TColor expected = p < begin || p >= end ? Untouched : expectedAt(p, begin, end, lo, hi);
+        const QRgb pixel = image.pixel(at);
+        const TColor got = qRed(pixel) | qGreen(pixel) << 8 | qBlue(pixel) << 16;
+        if (got != expected)
+            QFAIL(qPrintable(QStringLiteral("device pixel %1 is %2, not %3")
+                                 .arg(p)
+                                 .arg(got, 6, 16)
+                                 .arg(expected, 6, 16)));
+    }
+}
+
+// Two stops that share a logical place share its device edge: no device pixel between them is
+// left out or painted twice.
+void TestGradientFill::adjacentRectanglesMeetAtEveryRatio() {
+    for (const qreal ratio : {1.0, 1.25, 1.5, 1.75, 2.0}) {
+        TBitmap bitmap;
+        bitmap.SetDevicePixelRatio(ratio);
+        prepare(bitmap, 1, 13);
+        const TRIVERTEX vertices[4] = {
+            vertex({0, 0}, ARed, AGreen, ABlue), vertex({1, 5}, ARed, AGreen, ABlue),
+            vertex({0, 5}, BRed, BGreen, BBlue), vertex({1, 13}, BRed, BGreen, BBlue)};
+        const GRADIENT_RECT rects[2] = {{0, 1}, {2, 3}};
+        QVERIFY(GdiGradientFill(bitmap.Canvas()->Handle(), vertices, 4, rects, 2,
+                                GRADIENT_FILL_RECT_V));
+        const QImage& image = bitmap.Image();
+        for (int y = 0; y < image.height(); ++y)
+            QVERIFY2((image.pixel(0, y) & 0xFFFFFFu) != static_cast<QRgb>(0xEFCDAB),
+                     qPrintable(QStringLiteral("ratio %1: device row %2 unpainted").arg(ratio).arg(y)));
+        QCOMPARE(bitmap.Canvas()->Pixels(0, 5), 0x12FF00);
+    }
 }
 
 void TestGradientFill::refusesBadArguments() {
