@@ -1,3 +1,4 @@
+#include "Crispness.h"
 #include "DemoLooks.h"
 #include "LumatipFixture.h"
 
@@ -30,19 +31,21 @@ TColor colorOf(QRgb rgb) {
     return qRed(rgb) | qGreen(rgb) << 8 | qBlue(rgb) << 16;
 }
 
-// The gradient alone at W x H, the background the painter starts from.
-QImage backgroundOf(const TLumatip& tip, int width, int height) {
+// The gradient alone at W x H (at a device pixel ratio), the background the painter starts from.
+QImage backgroundOf(const TLumatip& tip, int width, int height, qreal ratio = 1.0) {
     TBitmap bitmap;
+    bitmap.SetDevicePixelRatio(ratio);
     bitmap.SetSize(width, height);
     tip.BkGradient()->Draw(bitmap.Canvas()->Handle(), 0, 0, width, height);
     return bitmap.Image().copy();
 }
 
-// Where the picture differs from its background inside the frame: the text.
-QRect textBounds(const QImage& picture, const QImage& background) {
+// Where the picture differs from its background inside the frame and the softened corners (the
+// outer `border` pixels): the text.
+QRect textBounds(const QImage& picture, const QImage& background, int border = 2) {
     QRect bounds;
-    for (int y = 2; y < picture.height() - 2; ++y)
-        for (int x = 2; x < picture.width() - 2; ++x)
+    for (int y = border; y < picture.height() - border; ++y)
+        for (int x = border; x < picture.width() - border; ++x)
             if (picture.pixel(x, y) != background.pixel(x, y))
                 bounds |= QRect(x, y, 1, 1);
     return bounds;
@@ -64,6 +67,10 @@ private slots:
     void frameOptions_data();
     void frameOptions();
     void systemColourFrameFollowsThePalette();
+    void paintsAtTheDevicePixelRatio_data();
+    void paintsAtTheDevicePixelRatio();
+    void textIsDrawnAtDeviceResolution();
+    void ratioFollowsTheScreenUnderTheCursor();
 
 private:
     std::unique_ptr<TApplication> app;
@@ -217,6 +224,109 @@ void TestLumatipPaint::systemColourFrameFollowsThePalette() {
     QCOMPARE(tip.Bitmap()->Image().pixel(0, 5), qRgb(0, 0, 255));
     QCOMPARE(tip.Bitmap()->Image().pixel(1, 1),
              rgbOf(BlendColor(colorOf(background.pixel(1, 1)), 0xFF0000, 150)));
+}
+
+void TestLumatipPaint::paintsAtTheDevicePixelRatio_data() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QSize>("deviceSize");
+    QTest::addColumn<QRect>("inside"); // the device pixels inside the frame
+    QTest::addColumn<QRect>("nearCorner"); // the device pixels of (1, 1) and of (W - 2, H - 2)
+    QTest::addColumn<QRect>("farCorner");
+
+    // A 78 x 36 hint; a logical edge x lies on the device edge round(x * ratio).
+    QTest::newRow("1") << 1.0 << QSize(78, 36) << QRect(QPoint(1, 1), QPoint(76, 34))
+                       << QRect(1, 1, 1, 1) << QRect(76, 34, 1, 1);
+    QTest::newRow("1.25") << 1.25 << QSize(98, 45) << QRect(QPoint(1, 1), QPoint(95, 43))
+                          << QRect(1, 1, 2, 2) << QRect(95, 43, 1, 1);
+    QTest::newRow("1.5") << 1.5 << QSize(117, 54) << QRect(QPoint(2, 2), QPoint(115, 52))
+                         << QRect(2, 2, 1, 1) << QRect(114, 51, 2, 2);
+    QTest::newRow("2") << 2.0 << QSize(156, 72) << QRect(QPoint(2, 2), QPoint(153, 69))
+                       << QRect(2, 2, 2, 2) << QRect(152, 68, 2, 2);
+}
+
+// Sizes stay logical: the frame is one logical pixel on every side and each softened corner
+// covers all the device pixels of its logical pixel.
+void TestLumatipPaint::paintsAtTheDevicePixelRatio() {
+    QFETCH(qreal, ratio);
+    QFETCH(QSize, deviceSize);
+    QFETCH(QRect, inside);
+    QFETCH(QRect, nearCorner);
+    QFETCH(QRect, farCorner);
+    LumatipFixture f;
+    TLumatip& tip = *f.tip;
+    styleAsDemo(tip);
+    f.requestHint(edit1Hint);
+    tip.Bitmap()->SetDevicePixelRatio(ratio);
+    tip.PaintHDC(78, 36, 0, 0);
+    const QImage& picture = tip.Bitmap()->Image();
+    QCOMPARE(picture.size(), deviceSize);
+    QCOMPARE(picture.devicePixelRatio(), ratio);
+
+    const QRgb frame = rgbOf(demoRectColor);
+    for (int y = 0; y < deviceSize.height(); ++y)
+        for (int x = 0; x < deviceSize.width(); ++x)
+            if (!inside.contains(x, y) && picture.pixel(x, y) != frame)
+                QFAIL(qPrintable(QStringLiteral("frame pixel (%1, %2) missing").arg(x).arg(y)));
+    QVERIFY(picture.pixel(inside.left(), inside.center().y()) != frame);
+    QVERIFY(picture.pixel(inside.right(), inside.center().y()) != frame);
+
+    TBitmap background;
+    background.SetDevicePixelRatio(ratio);
+    background.SetSize(78, 36);
+    tip.BkGradient()->Draw(background.Canvas()->Handle(), 0, 0, 78, 36);
+    const QPoint logicalCorners[] = {QPoint(1, 1), QPoint(76, 34)};
+    const QRect deviceCorners[] = {nearCorner, farCorner};
+    for (int i = 0; i < 2; ++i) {
+        const QPoint at = logicalCorners[i];
+        const QRgb blended = rgbOf(BlendColor(background.Canvas()->Pixels(at.x(), at.y()),
+                                              demoRectColor, HintLayout::CornerWeight));
+        const QRect block = deviceCorners[i];
+        for (int y = block.top(); y <= block.bottom(); ++y)
+            for (int x = block.left(); x <= block.right(); ++x)
+                QCOMPARE(picture.pixel(x, y), blended);
+        // Beside it, towards the middle, the gradient shows again.
+        const QPoint beside = i == 0 ? QPoint(block.right() + 1, block.top())
+                                     : QPoint(block.left() - 1, block.top());
+        QCOMPARE(picture.pixel(beside), background.Image().pixel(beside));
+    }
+}
+
+// At ratio 2 the text is drawn in device pixels, not as a 1x picture scaled up: few of its
+// non-flat 2x2 blocks are one colour, where a scaled-up picture has them all one colour.
+void TestLumatipPaint::textIsDrawnAtDeviceResolution() {
+    LumatipFixture f;
+    TLumatip& tip = *f.tip;
+    styleAsDemo(tip);
+    f.requestHint(edit1Hint);
+    const int w = tip.HintWidth();
+    const int h = tip.HintHeight();
+    const QRect text(2 * HintLayout::TextInset, 2 * HintLayout::TextInset,
+                     2 * (w - 2 * HintLayout::TextInset), 2 * (h - 2 * HintLayout::TextInset));
+
+    tip.PaintHDC(w, h, 0, 0);
+    const QImage scaledUp = tip.Bitmap()->Image().scaled(2 * w, 2 * h);
+    const BlockCount blocky = countBlocks(scaledUp, text);
+    QVERIFY(blocky.NonFlat > 50);
+    QCOMPARE(blocky.Share(), 1.0);
+
+    tip.Bitmap()->SetDevicePixelRatio(2);
+    tip.PaintHDC(w, h, 0, 0);
+    const BlockCount sharp = countBlocks(tip.Bitmap()->Image(), text);
+    QVERIFY2(sharp.Share() < 0.6, qPrintable(QString::number(sharp.Share())));
+    // The text keeps its logical place: it starts at the text inset, in device pixels twice it.
+    const QRect drawn = textBounds(tip.Bitmap()->Image(), backgroundOf(tip, w, h, 2), 4);
+    QVERIFY(drawn.left() >= 2 * HintLayout::TextInset);
+    QVERIFY(drawn.left() <= 2 * HintLayout::TextInset + 2);
+}
+
+// The component paints at the ratio of the screen the hint shows on (the offscreen platform's is
+// 1 unless QT_SCALE_FACTOR says otherwise).
+void TestLumatipPaint::ratioFollowsTheScreenUnderTheCursor() {
+    LumatipFixture f;
+    TLumatip& tip = *f.tip;
+    tip.Bitmap()->SetDevicePixelRatio(3);
+    f.requestHint(edit1Hint);
+    QCOMPARE(tip.Bitmap()->DevicePixelRatio(), QGuiApplication::primaryScreen()->devicePixelRatio());
 }
 
 QTEST_MAIN(TestLumatipPaint)
