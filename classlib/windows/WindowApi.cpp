@@ -28,13 +28,12 @@ THintWindow* findWindow(HWND window) {
     return system != nullptr ? system->Window(window) : nullptr;
 }
 
-// The device pixels under a logical area of a picture drawn at `ratio`.
+// The device pixels under a logical area of a picture drawn at `ratio`: from the origin's device
+// pixel on, as many as the window's backing store has for that logical size, so that the picture
+// covers the window whatever the origin.
 QRect deviceArea(const QPoint& origin, const QSize& size, qreal ratio) {
     const auto edge = [ratio](int logical) { return static_cast<int>(DeviceEdge(logical, ratio)); };
-    const int left = edge(origin.x());
-    const int top = edge(origin.y());
-    return QRect(left, top, edge(origin.x() + size.width()) - left,
-                 edge(origin.y() + size.height()) - top);
+    return QRect(edge(origin.x()), edge(origin.y()), edge(size.width()), edge(size.height()));
 }
 
 // The logical area of the source image as the window's picture, in the source's device pixels
