@@ -21,6 +21,7 @@
 namespace {
 
 constexpr int FrameInset = 7;
+constexpr double PercentPerUnit = 100.0;
 
 // A component styled as the demo's, holding the hint of demo control `index`.
 std::unique_ptr<TLumatip> demoTip(std::size_t index) {
@@ -55,6 +56,24 @@ void lumatipFrame(benchmark::State& state) {
                            static_cast<double>(state.iterations()));
 }
 BENCHMARK(lumatipFrame)->DenseRange(0, 11);
+
+// The same frame painted at a device pixel ratio (in hundredths: 100, 150, 200), as on a HiDPI
+// screen: the picture holds ratio squared times the pixels.
+void lumatipFrameAtRatio(benchmark::State& state) {
+    auto tip = demoTip(static_cast<std::size_t>(state.range(0)));
+    tip->Bitmap()->SetDevicePixelRatio(static_cast<double>(state.range(1)) / PercentPerUnit);
+    const int w = tip->HintWidth() + 2 * FrameInset;
+    const int h = tip->HintHeight() + 2 * FrameInset;
+    tip->PaintHDC(w, h, FrameInset, FrameInset);
+    const std::uint64_t before = AllocationCounter::Count();
+    for (auto _ : state)
+        tip->PaintHDC(w, h, FrameInset, FrameInset);
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(AllocationCounter::Count() - before) /
+                           static_cast<double>(state.iterations()));
+}
+// Edit1's short hint, the alpha track bar's (the README's screenshots) and the demo's largest.
+BENCHMARK(lumatipFrameAtRatio)->ArgsProduct({{5, 8, 11}, {100, 150, 200}});
 
 void lumatipBuild(benchmark::State& state) {
     auto tip = demoTip(static_cast<std::size_t>(state.range(0)));
