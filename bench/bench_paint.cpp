@@ -6,6 +6,7 @@
 #include "TLumatip.h"
 #include "TZelvarGradient.h"
 #include "app/TApplication.h"
+#include "graphics/TBitmap.h"
 #include "graphics/TFont.h"
 #include "strings/TCodePage.h"
 
