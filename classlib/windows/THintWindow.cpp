@@ -9,6 +9,8 @@
 #include <QPainter>
 
 #ifdef LUMATIP_WITH_X11
+#include "windows/TX11Presenter.h"
+
 #include <xcb/xcb.h>
 #endif
 
@@ -69,6 +71,30 @@ void THintWindow::SetX11WindowClass() {
 #endif
 }
 
+// Qt's xcb backing store makes a new shared-memory image at every size of a growing window; the
+// presenter keeps one and puts the picture into the window itself.
+void THintWindow::PresentThrough(std::shared_ptr<TX11Presenter> presenter) {
+#ifdef LUMATIP_WITH_X11
+    FPresenter.reset();
+    setAttribute(Qt::WA_PaintOnScreen, false);
+    if (!presenter)
+        return;
+    const std::uint8_t depth = presenter->PresentableDepth(static_cast<std::uint32_t>(winId()));
+    if (depth == 0)
+        return;
+    FX11Depth = depth;
+    FPresenter = std::move(presenter);
+    setAttribute(Qt::WA_PaintOnScreen);
+#else
+    (void)presenter;
+#endif
+}
+
+// A window that paints on screen has no engine of Qt's: the presenter does the painting.
+QPaintEngine* THintWindow::paintEngine() const {
+    return FPresenter ? nullptr : QWidget::paintEngine();
+}
+
 void THintWindow::ShowNoActivate() {
     if (FHasPicture)
         ShowAnnounced();
@@ -102,15 +128,34 @@ void THintWindow::UpdateLayered(QImage picture, const QRect& geometry, qreal opa
     if (FShowPending) {
         FShowPending = false;
         ShowAnnounced();
+        // Right behind the map request, so the window is never seen without its picture.
+        if (FPresenter)
+            Present();
     } else if (isVisible()) {
-        repaint();
+        Redraw();
     }
 }
 
 void THintWindow::MoveResize(const QRect& geometry, bool redraw) {
     setGeometry(geometry);
     if (redraw && isVisible())
+        Redraw();
+}
+
+void THintWindow::Redraw() {
+    if (FPresenter)
+        Present();
+    else
         repaint();
+}
+
+// The picture follows the move, resize and opacity requests on the connection, so the server
+// takes all of them before it draws again.
+void THintWindow::Present() {
+#ifdef LUMATIP_WITH_X11
+    const QSize deviceSize = (QSizeF(size()) * devicePixelRatio()).toSize();
+    FPresenter->Present(static_cast<std::uint32_t>(winId()), FX11Depth, FPicture, deviceSize);
+#endif
 }
 
 void THintWindow::SetRegion(std::unique_ptr<TRegion> region) {
@@ -122,6 +167,11 @@ void THintWindow::SetRegion(std::unique_ptr<TRegion> region) {
 }
 
 void THintWindow::paintEvent(QPaintEvent* event) {
+    // Exposed on screen; a grab redirects the painting and gets the picture through Qt.
+    if (FPresenter && redirected(nullptr) == nullptr && sharedPainter() == nullptr) {
+        Present();
+        return;
+    }
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     // What the picture does not cover stays black, as an unpainted layered window would.
