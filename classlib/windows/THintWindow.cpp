@@ -49,7 +49,12 @@ THintWindow::THintWindow(HWND handle, const TWindowClass& windowClass, const QSt
     SetX11WindowClass();
 }
 
-THintWindow::~THintWindow() = default;
+THintWindow::~THintWindow() {
+#ifdef LUMATIP_WITH_X11
+    if (FPresenter)
+        FPresenter->Forget(static_cast<std::uint32_t>(winId()));
+#endif
+}
 
 // The window manager and tests tell hint windows by WM_CLASS; it must be in place before the
 // window is mapped, so the native window is made here.
@@ -124,37 +129,33 @@ void THintWindow::UpdateLayered(QImage picture, const QRect& geometry, qreal opa
     FPicture = std::move(picture);
     FHasPicture = true;
     setWindowOpacity(opacity);
+    // Ahead of the move and resize, so the server resizes the window onto the new picture.
+    if (FPresenter)
+        Present(geometry.size());
     setGeometry(geometry);
     if (FShowPending) {
         FShowPending = false;
         ShowAnnounced();
-        // Right behind the map request, so the window is never seen without its picture.
-        if (FPresenter)
-            Present();
-    } else if (isVisible()) {
-        Redraw();
+    } else if (isVisible() && !FPresenter) {
+        repaint();
     }
 }
 
 void THintWindow::MoveResize(const QRect& geometry, bool redraw) {
+    // The background must cover the new size before the server lays it out.
+    if (FPresenter && (redraw || geometry.size() != size()))
+        Present(geometry.size());
     setGeometry(geometry);
-    if (redraw && isVisible())
-        Redraw();
-}
-
-void THintWindow::Redraw() {
-    if (FPresenter)
-        Present();
-    else
+    if (redraw && isVisible() && !FPresenter)
         repaint();
 }
 
-// The picture follows the move, resize and opacity requests on the connection, so the server
-// takes all of them before it draws again.
-void THintWindow::Present() {
+void THintWindow::Present(const QSize& windowSize) {
 #ifdef LUMATIP_WITH_X11
-    const QSize deviceSize = (QSizeF(size()) * devicePixelRatio()).toSize();
+    const QSize deviceSize = (QSizeF(windowSize) * devicePixelRatio()).toSize();
     FPresenter->Present(static_cast<std::uint32_t>(winId()), FX11Depth, FPicture, deviceSize);
+#else
+    (void)windowSize;
 #endif
 }
 
@@ -167,11 +168,10 @@ void THintWindow::SetRegion(std::unique_ptr<TRegion> region) {
 }
 
 void THintWindow::paintEvent(QPaintEvent* event) {
-    // Exposed on screen; a grab redirects the painting and gets the picture through Qt.
-    if (FPresenter && redirected(nullptr) == nullptr && sharedPainter() == nullptr) {
-        Present();
+    // The server paints what is exposed on screen from the background picture by itself; a
+    // grab redirects the painting and gets the picture through Qt.
+    if (FPresenter && redirected(nullptr) == nullptr && sharedPainter() == nullptr)
         return;
-    }
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     // What the picture does not cover stays black, as an unpainted layered window would.

@@ -65,8 +65,7 @@ protected:
 private:
     void SetX11WindowClass();
     void ShowAnnounced();
-    void Redraw();
-    void Present();
+    void Present(const QSize& windowSize);
 
     classlib::win32::HWND FHandle;
     classlib::win32::WNDPROC FWindowProc;

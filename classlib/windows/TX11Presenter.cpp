@@ -31,6 +31,7 @@ constexpr int kSegmentMode = 0600;
 constexpr std::size_t kPutImageHeaderBytes = 24;
 constexpr std::size_t kRequestUnitBytes = 4;
 constexpr int kLargestWindowSide = 0x7fff;
+constexpr int kPixmapStep = 64;
 
 template <typename Reply>
 using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
@@ -76,6 +77,12 @@ std::int16_t offset(int pixels) {
     return static_cast<std::int16_t>(std::clamp(pixels, 0, kLargestWindowSide));
 }
 
+// Pixmap sides grow in steps, so a growing window rarely needs a new pixmap.
+int roundedUp(int pixels) {
+    const int steps = (std::max(pixels, 1) + kPixmapStep - 1) / kPixmapStep;
+    return std::min(steps * kPixmapStep, kLargestWindowSide);
+}
+
 } // namespace
 
 std::shared_ptr<TX11Presenter> TX11Presenter::Create() {
@@ -91,6 +98,8 @@ TX11Presenter::TX11Presenter(xcb_connection_t* connection) : FConnection(connect
 
 TX11Presenter::~TX11Presenter() {
     ReleaseSegment();
+    for (const auto& [window, background] : FBackgrounds)
+        xcb_free_pixmap(FConnection, background.Pixmap);
     for (const auto& [depth, context] : FGraphicsContexts)
         xcb_free_gc(FConnection, context);
     xcb_flush(FConnection);
@@ -121,47 +130,83 @@ void TX11Presenter::Present(std::uint32_t window, std::uint8_t depth, const QIma
     const bool asItIs = picture.format() == wanted || picture.format() == QImage::Format_RGB32;
     const QImage converted = asItIs ? QImage() : picture.convertToFormat(wanted);
     const QImage& image = asItIs ? picture : converted;
-    if (!image.isNull() && !PresentShared(window, depth, image))
-        PresentPlain(window, depth, image);
-    FillUncovered(window, depth, image.size(), windowSize);
+
+    const std::uint32_t pixmap = BackgroundFor(window, depth, windowSize);
+    const std::uint32_t context = GraphicsContext(window, depth);
+    if (!image.isNull() && !PutShared(pixmap, context, depth, image))
+        PutPlain(pixmap, context, depth, image);
+    FillUncovered(pixmap, context, image.size(), windowSize);
+    // Set again after every picture: the protocol leaves open whether the server copies a
+    // background pixmap or keeps it. Forget gravity makes a resize repaint the whole window.
+    const std::uint32_t attributes[] = {pixmap, XCB_GRAVITY_BIT_FORGET};
+    xcb_change_window_attributes(FConnection, window, XCB_CW_BACK_PIXMAP | XCB_CW_BIT_GRAVITY,
+                                 attributes);
+    xcb_clear_area(FConnection, 0, window, 0, 0, 0, 0);
 }
 
-std::uint32_t TX11Presenter::GraphicsContext(std::uint32_t window, std::uint8_t depth) {
+void TX11Presenter::Forget(std::uint32_t window) {
+    const auto found = FBackgrounds.find(window);
+    if (found == FBackgrounds.end())
+        return;
+    xcb_free_pixmap(FConnection, found->second.Pixmap);
+    FBackgrounds.erase(found);
+}
+
+std::uint32_t TX11Presenter::GraphicsContext(std::uint32_t drawable, std::uint8_t depth) {
     const auto found = FGraphicsContexts.find(depth);
     if (found != FGraphicsContexts.end())
         return found->second;
-    // A context serves every drawable of its depth on the screen, whichever window made it.
+    // A context serves every drawable of its depth on the screen, whichever one made it.
     const std::uint32_t context = xcb_generate_id(FConnection);
     const std::uint32_t black = depth == kAlphaDepth ? kOpaqueBlackWithAlpha : 0;
     const std::uint32_t values[] = {black, 0};
-    xcb_create_gc(FConnection, context, window, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES,
+    xcb_create_gc(FConnection, context, drawable, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES,
                   values);
     FGraphicsContexts.emplace(depth, context);
     return context;
 }
 
-bool TX11Presenter::PresentShared(std::uint32_t window, std::uint8_t depth,
-                                  const QImage& picture) {
+// The window's pixmap, made anew only when the window outgrows it; a larger pixmap than the
+// window is no harm, as the background is laid from the window's top left.
+std::uint32_t TX11Presenter::BackgroundFor(std::uint32_t window, std::uint8_t depth,
+                                           const QSize& size) {
+    TBackground& background = FBackgrounds[window];
+    if (background.Pixmap != 0 && background.Capacity.width() >= size.width() &&
+        background.Capacity.height() >= size.height())
+        return background.Pixmap;
+    if (background.Pixmap != 0)
+        xcb_free_pixmap(FConnection, background.Pixmap);
+    background.Capacity = QSize(roundedUp(std::max(size.width(), background.Capacity.width())),
+                                roundedUp(std::max(size.height(), background.Capacity.height())));
+    background.Pixmap = xcb_generate_id(FConnection);
+    xcb_create_pixmap(FConnection, depth, background.Pixmap, window,
+                      side(background.Capacity.width()), side(background.Capacity.height()));
+    return background.Pixmap;
+}
+
+bool TX11Presenter::PutShared(std::uint32_t pixmap, std::uint32_t context, std::uint8_t depth,
+                              const QImage& picture) {
     const auto bytes = static_cast<std::size_t>(picture.sizeInBytes());
     if (!EnsureCapacity(bytes))
         return false;
     const std::size_t slot = FNextSlot;
     FNextSlot = (FNextSlot + 1) % kSlots;
     WaitForSlot(slot);
-    const std::size_t offset = slot * FSlotBytes;
-    std::memcpy(FSegmentData + offset, picture.constBits(), bytes);
+    const std::size_t slotOffset = slot * FSlotBytes;
+    std::memcpy(FSegmentData + slotOffset, picture.constBits(), bytes);
     const std::uint16_t width = side(picture.width());
     const std::uint16_t height = side(picture.height());
-    xcb_shm_put_image(FConnection, window, GraphicsContext(window, depth),
+    xcb_shm_put_image(FConnection, pixmap, context,
                       side(static_cast<int>(picture.bytesPerLine() / kBytesPerPixel)), height, 0,
                       0, width, height, 0, 0, depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, FSegment,
-                      static_cast<std::uint32_t>(offset));
+                      static_cast<std::uint32_t>(slotOffset));
     FSlotFences[slot] = xcb_get_input_focus(FConnection).sequence;
     return true;
 }
 
 // Rows go in as many requests as the server's longest request needs.
-void TX11Presenter::PresentPlain(std::uint32_t window, std::uint8_t depth, const QImage& picture) {
+void TX11Presenter::PutPlain(std::uint32_t pixmap, std::uint32_t context, std::uint8_t depth,
+                             const QImage& picture) {
     const auto stride = static_cast<std::size_t>(picture.bytesPerLine());
     const std::size_t maximumBytes =
         static_cast<std::size_t>(xcb_get_maximum_request_length(FConnection)) *
@@ -170,20 +215,19 @@ void TX11Presenter::PresentPlain(std::uint32_t window, std::uint8_t depth, const
         maximumBytes > kPutImageHeaderBytes ? (maximumBytes - kPutImageHeaderBytes) / stride : 0;
     if (rowsPerRequest == 0)
         return;
-    const std::uint32_t context = GraphicsContext(window, depth);
     const auto height = static_cast<std::size_t>(side(picture.height()));
     for (std::size_t top = 0; top < height; top += rowsPerRequest) {
         const std::size_t rows = std::min(rowsPerRequest, height - top);
-        xcb_put_image(FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, context,
-                      side(static_cast<int>(stride / kBytesPerPixel)), static_cast<std::uint16_t>(rows),
-                      0, offset(static_cast<int>(top)), 0, depth,
+        xcb_put_image(FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, context,
+                      side(static_cast<int>(stride / kBytesPerPixel)),
+                      static_cast<std::uint16_t>(rows), 0, offset(static_cast<int>(top)), 0, depth,
                       static_cast<std::uint32_t>(rows * stride),
                       picture.constBits() + top * stride);
     }
 }
 
 // What the picture does not cover is black, as in a layered window that was never painted.
-void TX11Presenter::FillUncovered(std::uint32_t window, std::uint8_t depth,
+void TX11Presenter::FillUncovered(std::uint32_t pixmap, std::uint32_t context,
                                   const QSize& pictureSize, const QSize& windowSize) {
     xcb_rectangle_t strips[2];
     std::uint32_t count = 0;
@@ -196,8 +240,7 @@ void TX11Presenter::FillUncovered(std::uint32_t window, std::uint8_t depth,
                            side(std::min(pictureSize.width(), windowSize.width())),
                            side(windowSize.height() - pictureSize.height())};
     if (count > 0)
-        xcb_poly_fill_rectangle(FConnection, window, GraphicsContext(window, depth), count,
-                                strips);
+        xcb_poly_fill_rectangle(FConnection, pixmap, context, count, strips);
 }
 
 bool TX11Presenter::EnsureCapacity(std::size_t pictureBytes) {

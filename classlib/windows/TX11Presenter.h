@@ -10,10 +10,12 @@
 
 struct xcb_connection_t;
 
-// Puts pictures into X windows past Qt's backing store, which makes a new shared-memory image
-// whenever a window grows. One MIT-SHM segment serves every window and grows only when a picture
-// exceeds it; where the server cannot share memory, plain PutImage requests carry the picture.
-// The picture goes 1:1 into the window's device pixels, from its top-left corner.
+// Gives X windows their pictures past Qt's backing store, which makes a new shared-memory image
+// whenever a window grows. The picture becomes the window's background, in a pixmap of the
+// window's own that only grows, so the server paints every exposed part, and a resized window
+// whole, from the new picture by itself. Pictures reach the pixmaps through one MIT-SHM segment
+// that grows only when a picture exceeds it, or through plain PutImage requests where the server
+// cannot share memory. A picture goes 1:1 into the window's device pixels, from the top left.
 class TX11Presenter {
 public:
     // The presenter on Qt's X connection; nullptr off Qt's xcb platform.
@@ -27,11 +29,14 @@ public:
     // The depth of `window` where its pixels take a 32-bit picture's bytes as they are, else 0.
     std::uint8_t PresentableDepth(std::uint32_t window) const;
 
-    // Puts the picture into `window` of `depth` (from PresentableDepth) and paints black what it
-    // leaves of `windowSize` (device pixels). The requests wait on the connection, to be sent
-    // with whatever else the caller does to the window.
+    // Makes the picture the background of `window` (of `depth`, from PresentableDepth), black
+    // where it does not reach `windowSize` (device pixels), and repaints the window with it. The
+    // requests wait on the connection, so a move or resize sent next lands with them; the server
+    // repaints a resized window from the new background as it resizes it.
     void Present(std::uint32_t window, std::uint8_t depth, const QImage& picture,
                  const QSize& windowSize);
+    // Frees what the presenter holds for `window`; before the window is destroyed.
+    void Forget(std::uint32_t window);
 
     // False once the server refused to share memory, or never could.
     bool SharesMemory() const { return !FShmRefused; }
@@ -41,10 +46,18 @@ private:
     // Two pictures in turn: one is written while the server may still read the other.
     static constexpr std::size_t kSlots = 2;
 
-    std::uint32_t GraphicsContext(std::uint32_t window, std::uint8_t depth);
-    bool PresentShared(std::uint32_t window, std::uint8_t depth, const QImage& picture);
-    void PresentPlain(std::uint32_t window, std::uint8_t depth, const QImage& picture);
-    void FillUncovered(std::uint32_t window, std::uint8_t depth, const QSize& pictureSize,
+    struct TBackground {
+        std::uint32_t Pixmap = 0;
+        QSize Capacity;
+    };
+
+    std::uint32_t GraphicsContext(std::uint32_t drawable, std::uint8_t depth);
+    std::uint32_t BackgroundFor(std::uint32_t window, std::uint8_t depth, const QSize& size);
+    bool PutShared(std::uint32_t pixmap, std::uint32_t context, std::uint8_t depth,
+                   const QImage& picture);
+    void PutPlain(std::uint32_t pixmap, std::uint32_t context, std::uint8_t depth,
+                  const QImage& picture);
+    void FillUncovered(std::uint32_t pixmap, std::uint32_t context, const QSize& pictureSize,
                        const QSize& windowSize);
     bool EnsureCapacity(std::size_t pictureBytes);
     bool AttachSegment(std::size_t slotBytes);
@@ -53,6 +66,7 @@ private:
 
     xcb_connection_t* FConnection;
     std::map<std::uint8_t, std::uint32_t> FGraphicsContexts;
+    std::map<std::uint32_t, TBackground> FBackgrounds;
     bool FShmRefused = false;
     std::uint32_t FSegment = 0;
     std::uint8_t* FSegmentData = nullptr;
