@@ -150,10 +150,13 @@ void THintWindow::MoveResize(const QRect& geometry, bool redraw) {
         repaint();
 }
 
+// Qt sends a move or resize to the server at once, and with it the picture; the rest (a picture
+// alone, the shape) goes once the event loop turns.
 void THintWindow::Present(const QSize& windowSize) {
 #ifdef LUMATIP_WITH_X11
     const QSize deviceSize = (QSizeF(windowSize) * devicePixelRatio()).toSize();
     FPresenter->Present(static_cast<std::uint32_t>(winId()), FX11Depth, FPicture, deviceSize);
+    FPresenter->FlushSoon();
 #else
     (void)windowSize;
 #endif
@@ -165,6 +168,10 @@ void THintWindow::SetRegion(std::unique_ptr<TRegion> region) {
         setMask(FRegion->Area());
     else
         clearMask();
+#ifdef LUMATIP_WITH_X11
+    if (FPresenter)
+        FPresenter->FlushSoon();
+#endif
 }
 
 void THintWindow::paintEvent(QPaintEvent* event) {

@@ -1,6 +1,7 @@
 #include "TX11Presenter.h"
 
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QSysInfo>
 
 #include <xcb/shm.h>
@@ -142,6 +143,19 @@ void TX11Presenter::Present(std::uint32_t window, std::uint8_t depth, const QIma
     xcb_change_window_attributes(FConnection, window, XCB_CW_BACK_PIXMAP | XCB_CW_BIT_GRAVITY,
                                  attributes);
     xcb_clear_area(FConnection, 0, window, 0, 0, 0, 0);
+}
+
+void TX11Presenter::FlushSoon() {
+    if (FFlushPosted)
+        return;
+    FFlushPosted = true;
+    QMetaObject::invokeMethod(
+        &FFlushContext,
+        [this] {
+            FFlushPosted = false;
+            xcb_flush(FConnection);
+        },
+        Qt::QueuedConnection);
 }
 
 void TX11Presenter::Forget(std::uint32_t window) {

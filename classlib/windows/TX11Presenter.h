@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QObject>
 #include <QSize>
 
 #include <cstddef>
@@ -35,6 +36,10 @@ public:
     // repaints a resized window from the new background as it resizes it.
     void Present(std::uint32_t window, std::uint8_t depth, const QImage& picture,
                  const QSize& windowSize);
+    // Sends what waits on the connection once the event loop takes its next turn, together with
+    // whatever else the current one adds (the window's shape, say); Qt itself sends only what it
+    // asked for, or when X events come in.
+    void FlushSoon();
     // Frees what the presenter holds for `window`; before the window is destroyed.
     void Forget(std::uint32_t window);
 
@@ -65,6 +70,9 @@ private:
     void WaitForSlot(std::size_t slot);
 
     xcb_connection_t* FConnection;
+    // Context of the posted flush; it goes with the presenter, and a flush still posted with it.
+    QObject FFlushContext;
+    bool FFlushPosted = false;
     std::map<std::uint8_t, std::uint32_t> FGraphicsContexts;
     std::map<std::uint32_t, TBackground> FBackgrounds;
     bool FShmRefused = false;
