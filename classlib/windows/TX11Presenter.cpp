@@ -95,7 +95,9 @@ std::shared_ptr<TX11Presenter> TX11Presenter::Create() {
     return std::make_shared<TX11Presenter>(x11->connection());
 }
 
-TX11Presenter::TX11Presenter(xcb_connection_t* connection) : FConnection(connection) {}
+TX11Presenter::TX11Presenter(xcb_connection_t* connection, bool shareMemory,
+                             std::size_t requestBytesLimit)
+    : FConnection(connection), FShmRefused(!shareMemory), FRequestBytesLimit(requestBytesLimit) {}
 
 TX11Presenter::~TX11Presenter() {
     ReleaseSegment();
@@ -222,9 +224,11 @@ bool TX11Presenter::PutShared(std::uint32_t pixmap, std::uint32_t context, std::
 void TX11Presenter::PutPlain(std::uint32_t pixmap, std::uint32_t context, std::uint8_t depth,
                              const QImage& picture) {
     const auto stride = static_cast<std::size_t>(picture.bytesPerLine());
-    const std::size_t maximumBytes =
+    std::size_t maximumBytes =
         static_cast<std::size_t>(xcb_get_maximum_request_length(FConnection)) *
         kRequestUnitBytes;
+    if (FRequestBytesLimit != 0)
+        maximumBytes = std::min(maximumBytes, FRequestBytesLimit);
     const std::size_t rowsPerRequest =
         maximumBytes > kPutImageHeaderBytes ? (maximumBytes - kPutImageHeaderBytes) / stride : 0;
     if (rowsPerRequest == 0)

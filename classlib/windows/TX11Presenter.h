@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classlib_export.h"
+
 #include <QImage>
 #include <QObject>
 #include <QSize>
@@ -17,12 +19,15 @@ struct xcb_connection_t;
 // whole, from the new picture by itself. Pictures reach the pixmaps through one MIT-SHM segment
 // that grows only when a picture exceeds it, or through plain PutImage requests where the server
 // cannot share memory. A picture goes 1:1 into the window's device pixels, from the top left.
-class TX11Presenter {
+class CLASSLIB_EXPORT TX11Presenter {
 public:
     // The presenter on Qt's X connection; nullptr off Qt's xcb platform.
     static std::shared_ptr<TX11Presenter> Create();
 
-    explicit TX11Presenter(xcb_connection_t* connection);
+    // With `shareMemory` false, pictures go only in PutImage requests, of at most
+    // `requestBytesLimit` bytes where it is not 0 and below the server's own limit.
+    explicit TX11Presenter(xcb_connection_t* connection, bool shareMemory = true,
+                           std::size_t requestBytesLimit = 0);
     ~TX11Presenter();
     TX11Presenter(const TX11Presenter&) = delete;
     TX11Presenter& operator=(const TX11Presenter&) = delete;
@@ -43,7 +48,7 @@ public:
     // Frees what the presenter holds for `window`; before the window is destroyed.
     void Forget(std::uint32_t window);
 
-    // False once the server refused to share memory, or never could.
+    // False once the server refused to share memory, or where the presenter was made without.
     bool SharesMemory() const { return !FShmRefused; }
     std::size_t SegmentBytes() const { return FSlotBytes * kSlots; }
 
@@ -75,7 +80,8 @@ private:
     bool FFlushPosted = false;
     std::map<std::uint8_t, std::uint32_t> FGraphicsContexts;
     std::map<std::uint32_t, TBackground> FBackgrounds;
-    bool FShmRefused = false;
+    bool FShmRefused;
+    std::size_t FRequestBytesLimit;
     std::uint32_t FSegment = 0;
     std::uint8_t* FSegmentData = nullptr;
     std::size_t FSlotBytes = 0;
