@@ -50,10 +50,7 @@ THintWindow::THintWindow(HWND handle, const TWindowClass& windowClass, const QSt
 }
 
 THintWindow::~THintWindow() {
-#ifdef LUMATIP_WITH_X11
-    if (FPresenter)
-        FPresenter->Forget(static_cast<std::uint32_t>(winId()));
-#endif
+    PresentThrough(nullptr);
 }
 
 // The window manager and tests tell hint windows by WM_CLASS; it must be in place before the
@@ -77,11 +74,14 @@ void THintWindow::SetX11WindowClass() {
 }
 
 // Qt's xcb backing store makes a new shared-memory image at every size of a growing window; the
-// presenter keeps one and puts the picture into the window itself.
+// presenter keeps its images and makes the picture the window's background.
 void THintWindow::PresentThrough(std::shared_ptr<TX11Presenter> presenter) {
 #ifdef LUMATIP_WITH_X11
-    FPresenter.reset();
-    setAttribute(Qt::WA_PaintOnScreen, false);
+    if (FPresenter) {
+        FPresenter->Forget(static_cast<std::uint32_t>(internalWinId()));
+        FPresenter.reset();
+        setAttribute(Qt::WA_PaintOnScreen, false);
+    }
     if (!presenter)
         return;
     const std::uint8_t depth = presenter->PresentableDepth(static_cast<std::uint32_t>(winId()));
@@ -168,6 +168,8 @@ void THintWindow::SetRegion(std::unique_ptr<TRegion> region) {
         setMask(FRegion->Area());
     else
         clearMask();
+    // Qt sends a move or resize at once; the shape follows as the event loop turns, with the
+    // picture where the size stayed.
 #ifdef LUMATIP_WITH_X11
     if (FPresenter)
         FPresenter->FlushSoon();
