@@ -17,9 +17,9 @@
 #include <xcb/xcb.h>
 
 #include <cmath>
-#include <iterator>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 using namespace classlib::win32;
@@ -32,6 +32,7 @@ constexpr std::uint8_t kAlpha = 220;
 constexpr double kOpacityScale = 4294967295.0;
 constexpr std::uint32_t kRgbMask = 0xffffff;
 constexpr std::uint32_t kBlue = 0x0000ff;
+constexpr int kLargestInset = 7;
 // Small enough that a picture of the growth needs several PutImage requests.
 constexpr std::size_t kSmallRequestBytes = 8192;
 
@@ -77,7 +78,7 @@ bool isMapped(const QWidget* widget) {
     return reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
 }
 
-// The pixels of `area` of a window of depth 24.
+// The pixels of `area` of a window of depth 24 (the root window: what the screen shows).
 QImage contents(xcb_window_t window, const QRect& area) {
     const auto cookie = xcb_get_image(
         connection(), XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<std::int16_t>(area.x()),
@@ -90,11 +91,6 @@ QImage contents(xcb_window_t window, const QRect& area) {
     return QImage(xcb_get_image_data(reply.get()), area.width(), area.height(),
                   QImage::Format_RGB32)
         .copy();
-}
-
-// What the X server keeps of the window (where other windows cover it, Xvfb gives black).
-QImage windowContents(const QWidget* widget) {
-    return contents(static_cast<xcb_window_t>(widget->winId()), widget->rect());
 }
 
 // What the screen shows in `area`.
@@ -243,8 +239,9 @@ void TestHintWindowX11::pictureReachesTheWindowAsItGrows() {
     QVERIFY(hintWindow->PresentsPast());
     ShowWindow(window, SW_SHOWNOACTIVATE);
 
-    const int insets[] = {2, 4, 7, 7, 4, 0};
-    QImage source(kHintArea.size() + QSize(14, 14), QImage::Format_RGB32);
+    const int insets[] = {2, 4, kLargestInset, kLargestInset, 4, 0};
+    QImage source(kHintArea.size() + 2 * QSize(kLargestInset, kLargestInset),
+                  QImage::Format_RGB32);
     for (int step = 0; step < static_cast<int>(std::size(insets)); ++step) {
         const int inset = insets[step];
         const QRect area = kHintArea.adjusted(-inset, -inset, inset, inset);
