@@ -245,11 +245,11 @@ void TestHintWindowX11::pictureReachesTheWindowAsItGrows() {
     for (int step = 0; step < static_cast<int>(std::size(insets)); ++step) {
         const int inset = insets[step];
         const QRect area = kHintArea.adjusted(-inset, -inset, inset, inset);
-        const QImage picture = patterned(area.size(), step);
+        const QImage stepPicture = patterned(area.size(), step);
         source.fill(Qt::red);
-        for (int y = 0; y < picture.height(); ++y)
-            std::memcpy(source.scanLine(y), picture.constScanLine(y),
-                        static_cast<std::size_t>(picture.bytesPerLine()));
+        for (int y = 0; y < stepPicture.height(); ++y)
+            std::memcpy(source.scanLine(y), stepPicture.constScanLine(y),
+                        static_cast<std::size_t>(stepPicture.bytesPerLine()));
         TDeviceContext dc(&source);
         const TPoint destination{area.x(), area.y()};
         const TSize size{area.width(), area.height()};
@@ -257,7 +257,7 @@ void TestHintWindowX11::pictureReachesTheWindowAsItGrows() {
         QVERIFY(UpdateLayeredWindow(window, nullptr, &destination, &size, &dc, nullptr, 0,
                                     &blend, ULW_ALPHA));
         QCOMPARE(hintWindow->geometry(), area);
-        QCOMPARE(firstDifference(screenContents(area), picture), QString());
+        QCOMPARE(firstDifference(screenContents(area), stepPicture), QString());
     }
     // A grab paints through Qt, from the same picture.
     QCOMPARE(firstDifference(hintWindow->grab().toImage(), hintWindow->Picture()), QString());
