@@ -1,9 +1,11 @@
 // On a real X display: how long the ten growth ticks of a hint take from the moment it is shown
-// to its rest (ideally 100 ms), what each tick's repaint and window update costs, and a soak of
-// many hints shown and hidden, with the process's memory and its X resources before and after.
+// to its rest (ideally 100 ms), what each tick's work costs beside the repaint alone at the same
+// sizes and pace, and a soak of many hints shown and hidden, with the process's memory and its X
+// resources before and after.
 //
 // Usage: x11_growth_soak [growth runs] [soak hints]; needs DISPLAY (scripts/measure-x11.sh).
 #include "DemoLooks.h"
+#include "HintLayout.h"
 #include "TLumatip.h"
 #include "TZelvarGradient.h"
 #include "app/TApplication.h"
@@ -19,6 +21,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include <xcb/res.h>
 #include <xcb/xcb.h>
@@ -33,6 +36,7 @@ namespace {
 
 constexpr int GrowthTicks = 10;
 constexpr int WarmUpHints = 50;
+constexpr int TickMs = 10;
 
 void requestHint(const std::string& text) {
     Application->SetHint(text);
@@ -78,10 +82,43 @@ long xResources(xcb_connection_t* connection) {
     return total;
 }
 
+// The repaints of a growth alone, at the tick's pace, into the bitmap of the hint at rest.
+std::vector<double> paintGrowth(TLumatip& tip) {
+    std::vector<double> paintUs;
+    QElapsedTimer clock;
+    QEventLoop loop;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    int animStep = HintLayout::AnimStart;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        animStep -= HintLayout::AnimStepSize;
+        const int inset = animStep > 0 ? HintLayout::AnimationInset(animStep) : 0;
+        clock.start();
+        tip.PaintHDC(tip.HintWidth() + 2 * inset, tip.HintHeight() + 2 * inset, inset, inset);
+        paintUs.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e3);
+        if (animStep <= 0)
+            loop.quit();
+    });
+    ticker.start(TickMs);
+    loop.exec();
+    return paintUs;
+}
+
+void printByTick(const char* what, const std::vector<std::vector<double>>& byTick) {
+    std::printf("%s by tick (median us):", what);
+    for (const auto& values : byTick)
+        std::printf(" %.0f", median(values));
+    std::printf("\n");
+}
+
+// Each run shows a hint through the real timers, then repaints its growth alone at the same pace,
+// so that both see the same machine.
 void measureGrowth(TLumatip& tip, int runs) {
     std::vector<double> wallMs;
     std::vector<double> tickUs;
+    std::vector<double> paintUs;
     std::vector<std::vector<double>> byTick(GrowthTicks);
+    std::vector<std::vector<double>> paintByTick(GrowthTicks);
     QElapsedTimer tickClock;
     double tickNs = 0;
     int tickIndex = 0;
@@ -105,17 +142,23 @@ void measureGrowth(TLumatip& tip, int runs) {
         loop.exec();
         wallMs.push_back(static_cast<double>(wall.nsecsElapsed()) / 1e6);
         tickUs.push_back(tickNs / GrowthTicks / 1e3);
+        const std::vector<double> paints = paintGrowth(tip);
+        double paintSum = 0;
+        for (std::size_t i = 0; i < paints.size() && i < paintByTick.size(); ++i) {
+            paintByTick[i].push_back(paints[i]);
+            paintSum += paints[i];
+        }
+        paintUs.push_back(paintSum / GrowthTicks);
         Application->SetHint(std::string());
     }
     std::printf("growth: %d runs, ten ticks median %.1f ms (min %.1f, max %.1f); "
-                "one tick's work median %.0f us (%.1f %% of 10 ms)\n",
+                "one tick's work median %.0f us (%.1f %% of 10 ms), "
+                "the repaint alone at the same sizes and pace %.0f us\n",
                 runs, median(wallMs), *std::min_element(wallMs.begin(), wallMs.end()),
                 *std::max_element(wallMs.begin(), wallMs.end()), median(tickUs),
-                median(tickUs) / 100.0);
-    std::printf("tick work by tick (median us):");
-    for (const auto& values : byTick)
-        std::printf(" %.0f", median(values));
-    std::printf("\n");
+                median(tickUs) / 100.0, median(paintUs));
+    printByTick("tick work", byTick);
+    printByTick("repaint alone", paintByTick);
 }
 
 // The parts of one tick, timed apart over the insets of a growth: the repaint into the bitmap,

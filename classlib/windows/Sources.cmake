@@ -4,3 +4,8 @@ list(APPEND CLASSLIB_SOURCES
 list(APPEND CLASSLIB_HEADERS
   windows/WindowApi.h windows/WindowHandle.h windows/TWindowSystem.h windows/TWindowClass.h windows/THintWindow.h
   windows/TRegion.h)
+# On X11 hint windows take their pictures past Qt's backing store.
+if(LUMATIP_WITH_X11)
+  list(APPEND CLASSLIB_SOURCES windows/TX11Presenter.cpp)
+  list(APPEND CLASSLIB_HEADERS windows/TX11Presenter.h)
+endif()

@@ -9,6 +9,8 @@
 #include <QPainter>
 
 #ifdef LUMATIP_WITH_X11
+#include "windows/TX11Presenter.h"
+
 #include <xcb/xcb.h>
 #endif
 
@@ -47,7 +49,9 @@ THintWindow::THintWindow(HWND handle, const TWindowClass& windowClass, const QSt
     SetX11WindowClass();
 }
 
-THintWindow::~THintWindow() = default;
+THintWindow::~THintWindow() {
+    PresentThrough(nullptr);
+}
 
 // The window manager and tests tell hint windows by WM_CLASS; it must be in place before the
 // window is mapped, so the native window is made here.
@@ -67,6 +71,33 @@ void THintWindow::SetX11WindowClass() {
                         value.constData());
     xcb_flush(x11->connection());
 #endif
+}
+
+// Qt's xcb backing store makes a new shared-memory image at every size of a growing window; the
+// presenter keeps its images and makes the picture the window's background.
+void THintWindow::PresentThrough(std::shared_ptr<TX11Presenter> presenter) {
+#ifdef LUMATIP_WITH_X11
+    if (FPresenter) {
+        FPresenter->Forget(static_cast<std::uint32_t>(internalWinId()));
+        FPresenter.reset();
+        setAttribute(Qt::WA_PaintOnScreen, false);
+    }
+    if (!presenter)
+        return;
+    const std::uint8_t depth = presenter->PresentableDepth(static_cast<std::uint32_t>(winId()));
+    if (depth == 0)
+        return;
+    FX11Depth = depth;
+    FPresenter = std::move(presenter);
+    setAttribute(Qt::WA_PaintOnScreen);
+#else
+    (void)presenter;
+#endif
+}
+
+// A window that paints on screen has no engine of Qt's: the presenter does the painting.
+QPaintEngine* THintWindow::paintEngine() const {
+    return FPresenter ? nullptr : QWidget::paintEngine();
 }
 
 void THintWindow::ShowNoActivate() {
@@ -98,19 +129,37 @@ void THintWindow::UpdateLayered(QImage picture, const QRect& geometry, qreal opa
     FPicture = std::move(picture);
     FHasPicture = true;
     setWindowOpacity(opacity);
+    // Ahead of the move and resize, so the server resizes the window onto the new picture.
+    if (FPresenter)
+        Present(geometry.size());
     setGeometry(geometry);
     if (FShowPending) {
         FShowPending = false;
         ShowAnnounced();
-    } else if (isVisible()) {
+    } else if (isVisible() && !FPresenter) {
         repaint();
     }
 }
 
 void THintWindow::MoveResize(const QRect& geometry, bool redraw) {
+    // The background must cover the new size before the server lays it out.
+    if (FPresenter && (redraw || geometry.size() != size()))
+        Present(geometry.size());
     setGeometry(geometry);
-    if (redraw && isVisible())
+    if (redraw && isVisible() && !FPresenter)
         repaint();
+}
+
+// Qt sends a move or resize to the server at once, and with it the picture; the rest (a picture
+// alone, the shape) goes once the event loop turns.
+void THintWindow::Present(const QSize& windowSize) {
+#ifdef LUMATIP_WITH_X11
+    const QSize deviceSize = (QSizeF(windowSize) * devicePixelRatio()).toSize();
+    FPresenter->Present(static_cast<std::uint32_t>(winId()), FX11Depth, FPicture, deviceSize);
+    FPresenter->FlushSoon();
+#else
+    (void)windowSize;
+#endif
 }
 
 void THintWindow::SetRegion(std::unique_ptr<TRegion> region) {
@@ -119,9 +168,19 @@ void THintWindow::SetRegion(std::unique_ptr<TRegion> region) {
         setMask(FRegion->Area());
     else
         clearMask();
+    // Qt sends a move or resize at once; the shape follows as the event loop turns, with the
+    // picture where the size stayed.
+#ifdef LUMATIP_WITH_X11
+    if (FPresenter)
+        FPresenter->FlushSoon();
+#endif
 }
 
 void THintWindow::paintEvent(QPaintEvent* event) {
+    // The server paints what is exposed on screen from the background picture by itself; a
+    // grab redirects the painting and gets the picture through Qt.
+    if (FPresenter && redirected(nullptr) == nullptr && sharedPainter() == nullptr)
+        return;
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     // What the picture does not cover stays black, as an unpainted layered window would.

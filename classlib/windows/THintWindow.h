@@ -8,9 +8,11 @@
 #include <QImage>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 
 struct TWindowClass;
+class TX11Presenter;
 
 // A layered hint window: a top-level widget that is top-most, click-through, never activated and
 // has no taskbar button. It shows only the picture its layered updates give it, with one constant
@@ -29,6 +31,11 @@ public:
     classlib::win32::HWND Handle() const { return FHandle; }
     classlib::win32::WNDPROC WindowProc() const { return FWindowProc; }
     const std::string& WindowClassName() const { return FClassName; }
+
+    // From now on the window's pictures go through `presenter` where it can put them into this
+    // window, past Qt's backing store; else, and with nullptr, Qt paints them.
+    void PresentThrough(std::shared_ptr<TX11Presenter> presenter);
+    bool PresentsPast() const { return FPresenter != nullptr; }
 
     // Shows the window without activating it, at once if it has a picture, else with its first.
     void ShowNoActivate();
@@ -50,12 +57,15 @@ public:
     // The text assistive technology reads for the window; the title stays as it was made.
     void SetAccessibleText(const QString& text);
 
+    QPaintEngine* paintEngine() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void SetX11WindowClass();
     void ShowAnnounced();
+    void Present(const QSize& windowSize);
 
     classlib::win32::HWND FHandle;
     classlib::win32::WNDPROC FWindowProc;
@@ -64,4 +74,6 @@ private:
     bool FHasPicture = false;
     bool FShowPending = false;
     std::unique_ptr<TRegion> FRegion;
+    std::shared_ptr<TX11Presenter> FPresenter;
+    std::uint8_t FX11Depth = 0;
 };

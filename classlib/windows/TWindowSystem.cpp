@@ -2,6 +2,9 @@
 
 #include "strings/CallGuarded.h"
 #include "windows/THintWindow.h"
+#ifdef LUMATIP_WITH_X11
+#include "windows/TX11Presenter.h"
+#endif
 
 #include <QApplication>
 
@@ -89,6 +92,7 @@ HWND TWindowSystem::NewWindow(const std::string& className, const QString& title
         return 0;
     const HWND handle = NextHandle();
     auto window = std::make_unique<THintWindow>(handle, *windowClass, title);
+    window->PresentThrough(X11Presenter());
     window->setGeometry(geometry);
     if (sendToWindowProc(*window, WM_CREATE) == kCreateRefused)
         return 0;
@@ -110,6 +114,16 @@ bool TWindowSystem::RemoveWindow(HWND handle) {
 THintWindow* TWindowSystem::Window(HWND handle) const {
     const auto found = FWindows.find(handle);
     return found == FWindows.end() ? nullptr : found->second.get();
+}
+
+std::shared_ptr<TX11Presenter> TWindowSystem::X11Presenter() {
+#ifdef LUMATIP_WITH_X11
+    if (!FX11PresenterMade) {
+        FX11PresenterMade = true;
+        FX11Presenter = TX11Presenter::Create();
+    }
+#endif
+    return FX11Presenter;
 }
 
 // Counting on from the last handle keeps a stale handle from naming a newer window for long.

@@ -13,6 +13,7 @@
 #include <string>
 
 class THintWindow;
+class TX11Presenter;
 
 // The window classes and windows behind the window services: a table of registered classes by
 // name and a table of windows by handle. Handles are small non-zero numbers that are not reused
@@ -50,8 +51,12 @@ public:
 
 private:
     classlib::win32::HWND NextHandle();
+    std::shared_ptr<TX11Presenter> X11Presenter();
 
     std::map<std::string, TWindowClass> FClasses;
+    // Shared by the windows, it outlives them; made with the first window.
+    std::shared_ptr<TX11Presenter> FX11Presenter;
+    bool FX11PresenterMade = false;
     std::map<classlib::win32::HWND, std::unique_ptr<THintWindow>> FWindows;
     classlib::win32::ATOM FNextAtom;
     classlib::win32::HWND FLastHandle = 0;

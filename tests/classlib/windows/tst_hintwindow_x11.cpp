@@ -2,10 +2,13 @@
 #include "app/TApplication.h"
 #include "app/THintSource.h"
 #include "graphics/TDeviceContext.h"
+#include "windows/THintWindow.h"
+#include "windows/TX11Presenter.h"
 #include "windows/WindowApi.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -16,6 +19,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 using namespace classlib::win32;
@@ -26,6 +30,21 @@ constexpr const char* kClassName = "LumatipClass";
 constexpr QRect kHintArea(200, 150, 120, 60);
 constexpr std::uint8_t kAlpha = 220;
 constexpr double kOpacityScale = 4294967295.0;
+constexpr std::uint32_t kRgbMask = 0xffffff;
+constexpr std::uint32_t kBlue = 0x0000ff;
+constexpr int kLargestInset = 7;
+// Small enough that a picture of the growth needs several PutImage requests.
+constexpr std::size_t kSmallRequestBytes = 8192;
+
+// A picture whose every pixel differs from its neighbours and from the same place in a picture
+// of another `seed`, so a shifted, stale or cut picture shows.
+QImage patterned(const QSize& size, int seed) {
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, qRgb(x & 0xff, y & 0xff, (x * 7 + y * 13 + seed * 31) & 0xff));
+    return picture;
+}
 
 xcb_connection_t* connection() {
     return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
@@ -59,6 +78,45 @@ bool isMapped(const QWidget* widget) {
     return reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
 }
 
+// The pixels of `area` of a window of depth 24 (the root window: what the screen shows).
+QImage contents(xcb_window_t window, const QRect& area) {
+    const auto cookie = xcb_get_image(
+        connection(), XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<std::int16_t>(area.x()),
+        static_cast<std::int16_t>(area.y()), static_cast<std::uint16_t>(area.width()),
+        static_cast<std::uint16_t>(area.height()), ~0u);
+    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
+        xcb_get_image_reply(connection(), cookie, nullptr), &std::free);
+    if (!reply || xcb_get_image_data_length(reply.get()) < area.width() * area.height() * 4)
+        return {};
+    return QImage(xcb_get_image_data(reply.get()), area.width(), area.height(),
+                  QImage::Format_RGB32)
+        .copy();
+}
+
+// What the screen shows in `area`.
+QImage screenContents(const QRect& area) {
+    return contents(xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root, area);
+}
+
+// The first pixel where `shown` differs from `expected` in colour, or an empty string.
+QString firstDifference(const QImage& shown, const QImage& expected) {
+    if (shown.size() != expected.size())
+        return QString("size %1x%2, not %3x%4")
+            .arg(shown.width())
+            .arg(shown.height())
+            .arg(expected.width())
+            .arg(expected.height());
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            if ((shown.pixel(x, y) & kRgbMask) != (expected.pixel(x, y) & kRgbMask))
+                return QString("pixel (%1, %2) is %3, not %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(shown.pixel(x, y) & kRgbMask, 6, 16, QChar('0'))
+                    .arg(expected.pixel(x, y) & kRgbMask, 6, 16, QChar('0'));
+    return {};
+}
+
 void xdotool(const QStringList& arguments) {
     QCOMPARE(QProcess::execute("xdotool", arguments), 0);
 }
@@ -75,11 +133,15 @@ private slots:
 
     void wmClassIsSetBeforeTheWindowIsMapped();
     void opacityIsTheConstantAlpha();
+    void pictureReachesTheWindowAsItGrows_data();
+    void pictureReachesTheWindowAsItGrows();
+    void uncoveredWindowShowsItsPicture();
     void clicksPassThroughTheHintWindow();
     void realMouseDrivesTheHint();
 
 private:
-    HWND showHint();
+    HWND showHint() { return showHint(kHintArea, picture); }
+    HWND showHint(const QRect& area, QImage& image);
 
     std::unique_ptr<TApplication> app;
     QImage picture{kHintArea.size(), QImage::Format_RGB32};
@@ -109,15 +171,15 @@ void TestHintWindowX11::cleanup() {
     QTRY_COMPARE(QApplication::topLevelWidgets().size(), 0);
 }
 
-HWND TestHintWindowX11::showHint() {
+HWND TestHintWindowX11::showHint(const QRect& area, QImage& image) {
     const HWND window =
         CreateWindowExA(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT | WS_EX_TOPMOST,
-                        kClassName, "Lumatip", WS_POPUP | WS_CLIPSIBLINGS, kHintArea.x(),
-                        kHintArea.y(), kHintArea.width(), kHintArea.height(), 0, 0, 0, nullptr);
+                        kClassName, "Lumatip", WS_POPUP | WS_CLIPSIBLINGS, area.x(), area.y(),
+                        area.width(), area.height(), 0, 0, 0, nullptr);
     ShowWindow(window, SW_SHOWNOACTIVATE);
-    TDeviceContext dc(&picture);
-    const TPoint destination{kHintArea.x(), kHintArea.y()};
-    const TSize size{kHintArea.width(), kHintArea.height()};
+    TDeviceContext dc(&image);
+    const TPoint destination{area.x(), area.y()};
+    const TSize size{area.width(), area.height()};
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, kAlpha, 0};
     UpdateLayeredWindow(window, nullptr, &destination, &size, &dc, nullptr, 0, &blend, ULW_ALPHA);
     return window;
@@ -151,6 +213,81 @@ void TestHintWindowX11::opacityIsTheConstantAlpha() {
     std::uint32_t opacity = 0;
     std::memcpy(&opacity, value.constData(), sizeof opacity);
     QVERIFY(std::abs(opacity / kOpacityScale - kAlpha / 255.0) < 1.0 / 255);
+    DestroyWindow(window);
+}
+
+void TestHintWindowX11::pictureReachesTheWindowAsItGrows_data() {
+    QTest::addColumn<bool>("sharedMemory");
+    QTest::addColumn<std::size_t>("requestBytesLimit");
+    QTest::newRow("through shared memory") << true << std::size_t{0};
+    QTest::newRow("in PutImage requests") << false << std::size_t{0};
+    QTest::newRow("in PutImage requests of a few rows") << false << kSmallRequestBytes;
+}
+
+// The sizes of a growth and back, each picture another; then a larger window keeps its picture
+// and is black beyond it.
+void TestHintWindowX11::pictureReachesTheWindowAsItGrows() {
+    QFETCH(bool, sharedMemory);
+    QFETCH(std::size_t, requestBytesLimit);
+    const HWND window =
+        CreateWindowExA(WS_EX_LAYERED | WS_EX_TOPMOST, kClassName, "Lumatip", WS_POPUP,
+                        kHintArea.x(), kHintArea.y(), kHintArea.width(), kHintArea.height(), 0,
+                        0, 0, nullptr);
+    auto* hintWindow = static_cast<THintWindow*>(WindowWidget(window));
+    hintWindow->PresentThrough(
+        std::make_shared<TX11Presenter>(connection(), sharedMemory, requestBytesLimit));
+    QVERIFY(hintWindow->PresentsPast());
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+
+    const int insets[] = {2, 4, kLargestInset, kLargestInset, 4, 0};
+    QImage source(kHintArea.size() + 2 * QSize(kLargestInset, kLargestInset),
+                  QImage::Format_RGB32);
+    for (int step = 0; step < static_cast<int>(std::size(insets)); ++step) {
+        const int inset = insets[step];
+        const QRect area = kHintArea.adjusted(-inset, -inset, inset, inset);
+        const QImage stepPicture = patterned(area.size(), step);
+        source.fill(Qt::red);
+        for (int y = 0; y < stepPicture.height(); ++y)
+            std::memcpy(source.scanLine(y), stepPicture.constScanLine(y),
+                        static_cast<std::size_t>(stepPicture.bytesPerLine()));
+        TDeviceContext dc(&source);
+        const TPoint destination{area.x(), area.y()};
+        const TSize size{area.width(), area.height()};
+        const BLENDFUNCTION blend{AC_SRC_OVER, 0, kAlpha, 0};
+        QVERIFY(UpdateLayeredWindow(window, nullptr, &destination, &size, &dc, nullptr, 0,
+                                    &blend, ULW_ALPHA));
+        QCOMPARE(hintWindow->geometry(), area);
+        QCOMPARE(firstDifference(screenContents(area), stepPicture), QString());
+    }
+    // A grab paints through Qt, from the same picture.
+    QCOMPARE(firstDifference(hintWindow->grab().toImage(), hintWindow->Picture()), QString());
+
+    const QImage last = hintWindow->Picture();
+    const QSize larger = kHintArea.size() + QSize(30, 20);
+    QVERIFY(SetWindowPos(window, 0, 0, 0, larger.width(), larger.height(),
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE));
+    QImage expected(larger, QImage::Format_RGB32);
+    expected.fill(Qt::black);
+    QPainter(&expected).drawImage(0, 0, last);
+    QCOMPARE(firstDifference(screenContents(hintWindow->geometry()), expected), QString());
+    DestroyWindow(window);
+}
+
+// The server repaints what another window uncovers from the picture, with no paint of Qt's.
+void TestHintWindowX11::uncoveredWindowShowsItsPicture() {
+    const HWND window = showHint();
+    QWidget* hintWindow = WindowWidget(window);
+    QVERIFY(static_cast<THintWindow*>(hintWindow)->PresentsPast());
+    QVERIFY(QTest::qWaitForWindowExposed(hintWindow));
+
+    QImage coverPicture(kHintArea.size() / 2, QImage::Format_RGB32);
+    coverPicture.fill(Qt::blue);
+    const QRect coverArea(kHintArea.center(), coverPicture.size());
+    const HWND cover = showHint(coverArea, coverPicture);
+    QCOMPARE(screenContents(kHintArea).pixel(coverArea.topLeft() - kHintArea.topLeft()) & kRgbMask,
+             kBlue);
+    DestroyWindow(cover);
+    QCOMPARE(firstDifference(screenContents(kHintArea), picture), QString());
     DestroyWindow(window);
 }
 
