@@ -14,6 +14,7 @@ class TBitmap;
 class TFont;
 class TTimer;
 class TZelvarGradient;
+class QWidget;
 struct THintInfo;
 
 // A non-visual component that takes the application's hints over once Init() has run: it shows
@@ -114,6 +115,8 @@ public:
 
 private:
     void RegisterClassA();
+    // ShowLumatip for the hint of `control`, whose window the hint window belongs to.
+    void ShowLumatipFor(QWidget* control);
     void UpdateHint(int inset);
     void DestroyHint();
     void StopTimers();

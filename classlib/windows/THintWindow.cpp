@@ -1,5 +1,6 @@
 #include "THintWindow.h"
 
+#include "windows/PictureAlpha.h"
 #include "windows/TWindowClass.h"
 
 #include <QAccessible>
@@ -7,6 +8,7 @@
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
 
 #ifdef LUMATIP_WITH_X11
 #include <xcb/xcb.h>
@@ -32,17 +34,36 @@ QAccessibleInterface* hintWindowAccessible(const QString& className, QObject* ob
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::ToolTip);
 }
 
+constexpr qreal kAlphaScale = 255.0;
+
+// Qt's platforms that cannot make a whole window translucent: setting the opacity there only
+// warns, so the picture carries the alpha.
+bool platformHasWindowOpacity() {
+    const QString platform = QGuiApplication::platformName();
+    return !platform.startsWith(QLatin1String("wayland")) && platform != QLatin1String("eglfs") &&
+           platform != QLatin1String("linuxfb");
+}
+
+// Wayland shows a tooltip as a popup of its parent window, and a window without one as a
+// top-level window of its own that the compositor places and focuses.
+bool platformNeedsPopupParent() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 } // namespace
 
 THintWindow::THintWindow(HWND handle, const TWindowClass& windowClass, const QString& title)
     : QWidget(nullptr, hintWindowFlags(windowClass.DropShadow())), FHandle(handle),
-      FWindowProc(windowClass.WindowProc), FClassName(windowClass.Name) {
+      FWindowProc(windowClass.WindowProc), FClassName(windowClass.Name),
+      FAlphaInPicture(!platformHasWindowOpacity()) {
     // First, as the title's change below may already make Qt look the interface up; Qt keeps a
     // factory once however often it is installed.
     QAccessible::installFactory(hintWindowAccessible);
     setAttribute(Qt::WA_ShowWithoutActivating);
     // Every pixel comes from the picture, so Qt need not clear the window first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    if (FAlphaInPicture)
+        setAttribute(Qt::WA_TranslucentBackground);
     setWindowTitle(title);
     SetX11WindowClass();
 }
@@ -79,6 +100,8 @@ void THintWindow::ShowNoActivate() {
 // Qt announces the showing of every widget but a tooltip window; screen readers read a tooltip as
 // it shows, so a hint window announces itself.
 void THintWindow::ShowAnnounced() {
+    if (!AttachToOwner())
+        return;
     show();
     QAccessibleEvent event(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&event);
@@ -89,6 +112,31 @@ void THintWindow::SetAccessibleText(const QString& text) {
     setAccessibleName(text);
 }
 
+void THintWindow::SetOwner(QWidget* owner) {
+    FOwner = owner;
+}
+
+QWindow* THintWindow::TransientParent() const {
+    if (FOwner)
+        return FOwner->window()->windowHandle();
+    QWindow* focus = QGuiApplication::focusWindow();
+    return focus != windowHandle() ? focus : nullptr;
+}
+
+// False where the hint may not show: on Wayland a hint without a visible parent window would be
+// a top-level window that takes the focus.
+bool THintWindow::AttachToOwner() {
+    QWindow* parent = TransientParent();
+    if (parent != nullptr && !parent->isVisible())
+        parent = nullptr;
+    if (parent == nullptr && platformNeedsPopupParent())
+        return false;
+    if (windowHandle() == nullptr)
+        create();
+    windowHandle()->setTransientParent(parent);
+    return true;
+}
+
 void THintWindow::HideWindow() {
     FShowPending = false;
     hide();
@@ -97,14 +145,28 @@ void THintWindow::HideWindow() {
 void THintWindow::UpdateLayered(QImage picture, const QRect& geometry, qreal opacity) {
     FPicture = std::move(picture);
     FHasPicture = true;
-    setWindowOpacity(opacity);
+    SetConstantAlpha(opacity);
     setGeometry(geometry);
     if (FShowPending) {
         FShowPending = false;
         ShowAnnounced();
     } else if (isVisible()) {
-        repaint();
+        // With the alpha in the picture the shape is cut out while painting, so the paint waits
+        // for the region that usually follows the picture.
+        if (FAlphaInPicture)
+            update();
+        else
+            repaint();
     }
+}
+
+void THintWindow::SetConstantAlpha(qreal opacity) {
+    if (!FAlphaInPicture) {
+        setWindowOpacity(opacity);
+        return;
+    }
+    FPictureAlpha = qRound(opacity * kAlphaScale);
+    ApplyConstantAlpha(FPicture, FPictureAlpha, FPresented);
 }
 
 void THintWindow::MoveResize(const QRect& geometry, bool redraw) {
@@ -115,7 +177,11 @@ void THintWindow::MoveResize(const QRect& geometry, bool redraw) {
 
 void THintWindow::SetRegion(std::unique_ptr<TRegion> region) {
     FRegion = std::move(region);
-    if (FRegion)
+    // Qt's Wayland windows take a mask as their input region, which would stop letting the
+    // mouse through; there the corners are left transparent while painting instead.
+    if (FAlphaInPicture)
+        update();
+    else if (FRegion)
         setMask(FRegion->Area());
     else
         clearMask();
@@ -124,6 +190,14 @@ void THintWindow::SetRegion(std::unique_ptr<TRegion> region) {
 void THintWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (FAlphaInPicture) {
+        // Qt cleared the window to transparent; only the region is painted.
+        if (FRegion)
+            painter.setClipRegion(FRegion->Area());
+        painter.fillRect(event->rect(), QColor(0, 0, 0, FPictureAlpha));
+        painter.drawImage(0, 0, FPresented);
+        return;
+    }
     // What the picture does not cover stays black, as an unpainted layered window would.
     painter.fillRect(event->rect(), Qt::black);
     painter.drawImage(0, 0, FPicture);

@@ -6,6 +6,7 @@
 #include "windows/WindowApi.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -50,12 +51,25 @@ public:
     // The text assistive technology reads for the window; the title stays as it was made.
     void SetAccessibleText(const QString& text);
 
+    // The window the hint belongs to: the top-level window of `owner` becomes the transient
+    // parent when the hint shows. Wayland places a popup only relative to such a parent; without
+    // one the hint would be a top-level window of its own that takes the focus. nullptr: the
+    // program's focus window, if any.
+    void SetOwner(QWidget* owner);
+    QWindow* TransientParent() const;
+
+    // Whether the constant alpha of a layered update goes into the picture (premultiplied, on a
+    // translucent window) rather than into the window's opacity, which the platform lacks.
+    bool AlphaInPicture() const { return FAlphaInPicture; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void SetX11WindowClass();
     void ShowAnnounced();
+    bool AttachToOwner();
+    void SetConstantAlpha(qreal opacity);
 
     classlib::win32::HWND FHandle;
     classlib::win32::WNDPROC FWindowProc;
@@ -64,4 +78,9 @@ private:
     bool FHasPicture = false;
     bool FShowPending = false;
     std::unique_ptr<TRegion> FRegion;
+    QPointer<QWidget> FOwner;
+    bool FAlphaInPicture;
+    int FPictureAlpha = 0;
+    // The picture as presented where the alpha is in the picture; reused from tick to tick.
+    QImage FPresented;
 };

@@ -153,6 +153,14 @@ bool SetWindowTextA(HWND window, const char* text) {
     return true;
 }
 
+bool SetWindowOwner(HWND window, QWidget* owner) {
+    THintWindow* hintWindow = findWindow(window);
+    if (hintWindow == nullptr)
+        return false;
+    hintWindow->SetOwner(owner);
+    return true;
+}
+
 bool DestroyWindow(HWND window) {
     TWindowSystem* system = windowSystem();
     return system != nullptr && system->RemoveWindow(window);
