@@ -8,11 +8,14 @@
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWindow>
 
 #ifdef LUMATIP_WITH_X11
 #include <xcb/xcb.h>
 #endif
+
+#include <algorithm>
 
 using namespace classlib::win32;
 
@@ -35,6 +38,9 @@ QAccessibleInterface* hintWindowAccessible(const QString& className, QObject* ob
 }
 
 constexpr qreal kAlphaScale = 255.0;
+// How far left and up of where a Wayland popup first showed its picture may move without the
+// popup being made anew: more than the show animation's swell.
+constexpr int kPopupSlack = 16;
 
 // Qt's platforms that cannot make a whole window translucent: setting the opacity there only
 // warns, so the picture carries the alpha.
@@ -55,7 +61,7 @@ bool platformNeedsPopupParent() {
 THintWindow::THintWindow(HWND handle, const TWindowClass& windowClass, const QString& title)
     : QWidget(nullptr, hintWindowFlags(windowClass.DropShadow())), FHandle(handle),
       FWindowProc(windowClass.WindowProc), FClassName(windowClass.Name),
-      FAlphaInPicture(!platformHasWindowOpacity()) {
+      FFixedPopup(platformNeedsPopupParent()), FAlphaInPicture(!platformHasWindowOpacity()) {
     // First, as the title's change below may already make Qt look the interface up; Qt keeps a
     // factory once however often it is installed.
     QAccessible::installFactory(hintWindowAccessible);
@@ -146,7 +152,7 @@ void THintWindow::UpdateLayered(QImage picture, const QRect& geometry, qreal opa
     FPicture = std::move(picture);
     FHasPicture = true;
     SetConstantAlpha(opacity);
-    setGeometry(geometry);
+    SetLayeredGeometry(geometry);
     if (FShowPending) {
         FShowPending = false;
         ShowAnnounced();
@@ -170,9 +176,44 @@ void THintWindow::SetConstantAlpha(qreal opacity) {
 }
 
 void THintWindow::MoveResize(const QRect& geometry, bool redraw) {
-    setGeometry(geometry);
+    SetLayeredGeometry(geometry);
     if (redraw && isVisible())
         repaint();
+}
+
+void THintWindow::SetLayeredGeometry(const QRect& geometry) {
+    FLayered = geometry;
+    PlaceWindow();
+}
+
+// Qt 6.4 cannot move a Wayland popup once it shows (the protocol's reposition request is not
+// used). So the popup keeps its first origin, a little left and up of the picture, and the
+// picture moves within it; a move past that origin makes the popup anew.
+void THintWindow::PlaceWindow() {
+    if (!FFixedPopup) {
+        setGeometry(FLayered);
+        return;
+    }
+    const QPoint origin = isVisible() ? geometry().topLeft() : PopupOrigin().topLeft();
+    if (isVisible() && (FLayered.left() < origin.x() || FLayered.top() < origin.y())) {
+        hide();
+        PlaceWindow();
+        if (AttachToOwner())
+            show();
+        return;
+    }
+    FOffset = FLayered.topLeft() - origin;
+    setGeometry(QRect(origin, FLayered.bottomRight()));
+}
+
+// The slack stays on the screen, so that the compositor need not slide the popup.
+QRect THintWindow::PopupOrigin() const {
+    const QScreen* screen = QGuiApplication::screenAt(FLayered.topLeft());
+    const QRect area = screen != nullptr ? screen->geometry() : FLayered;
+    const int left = std::max(area.left(), FLayered.left() - kPopupSlack);
+    const int top = std::max(area.top(), FLayered.top() - kPopupSlack);
+    return QRect(QPoint(std::min(left, FLayered.left()), std::min(top, FLayered.top())),
+                 FLayered.bottomRight());
 }
 
 void THintWindow::SetRegion(std::unique_ptr<TRegion> region) {
@@ -192,9 +233,10 @@ void THintWindow::paintEvent(QPaintEvent* event) {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     if (FAlphaInPicture) {
         // Qt cleared the window to transparent; only the region is painted.
+        painter.translate(FOffset);
         if (FRegion)
             painter.setClipRegion(FRegion->Area());
-        painter.fillRect(event->rect(), QColor(0, 0, 0, FPictureAlpha));
+        painter.fillRect(QRect(QPoint(0, 0), FLayered.size()), QColor(0, 0, 0, FPictureAlpha));
         painter.drawImage(0, 0, FPresented);
         return;
     }

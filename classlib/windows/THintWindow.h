@@ -41,6 +41,10 @@ public:
     void UpdateLayered(QImage picture, const QRect& geometry, qreal opacity);
     // Moves or resizes the window and keeps its picture.
     void MoveResize(const QRect& geometry, bool redraw);
+    // Where the picture stands on the desktop, as the layered updates gave it. Equal to the
+    // widget's geometry, but on Wayland, where the window is larger (see PlaceWindow).
+    const QRect& LayeredGeometry() const { return FLayered; }
+    void SetLayeredGeometry(const QRect& geometry);
 
     // The window's shape, taken over from the caller; nullptr removes it.
     void SetRegion(std::unique_ptr<TRegion> region);
@@ -70,6 +74,8 @@ private:
     void ShowAnnounced();
     bool AttachToOwner();
     void SetConstantAlpha(qreal opacity);
+    void PlaceWindow();
+    QRect PopupOrigin() const;
 
     classlib::win32::HWND FHandle;
     classlib::win32::WNDPROC FWindowProc;
@@ -79,6 +85,10 @@ private:
     bool FShowPending = false;
     std::unique_ptr<TRegion> FRegion;
     QPointer<QWidget> FOwner;
+    QRect FLayered;
+    // Where the picture is painted within the window: (0, 0) but for a Wayland popup.
+    QPoint FOffset;
+    bool FFixedPopup;
     bool FAlphaInPicture;
     int FPictureAlpha = 0;
     // The picture as presented where the alpha is in the picture; reused from tick to tick.

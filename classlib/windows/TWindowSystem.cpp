@@ -89,7 +89,7 @@ HWND TWindowSystem::NewWindow(const std::string& className, const QString& title
         return 0;
     const HWND handle = NextHandle();
     auto window = std::make_unique<THintWindow>(handle, *windowClass, title);
-    window->setGeometry(geometry);
+    window->SetLayeredGeometry(geometry);
     if (sendToWindowProc(*window, WM_CREATE) == kCreateRefused)
         return 0;
     FWindows.emplace(handle, std::move(window));

@@ -83,7 +83,7 @@ bool UpdateLayeredWindow(HWND window, HDC /*destinationDC*/, const TPoint* desti
     THintWindow* hintWindow = findWindow(window);
     if (hintWindow == nullptr)
         return false;
-    QRect geometry = hintWindow->geometry();
+    QRect geometry = hintWindow->LayeredGeometry();
     if (destination != nullptr)
         geometry.moveTo(destination->X, destination->Y);
     if (size != nullptr)
@@ -131,7 +131,7 @@ bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy,
     THintWindow* hintWindow = findWindow(window);
     if (hintWindow == nullptr)
         return false;
-    QRect geometry = hintWindow->geometry();
+    QRect geometry = hintWindow->LayeredGeometry();
     if ((flags & SWP_NOMOVE) == 0)
         geometry.moveTo(x, y);
     if ((flags & SWP_NOSIZE) == 0)

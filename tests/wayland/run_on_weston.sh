@@ -11,5 +11,5 @@ require_tools weston weston-info
 
 work=$(mktemp -d)
 trap 'stop_weston; stop_all' EXIT
-start_weston --backend=headless-backend.so --width=1024 --height=768
+start_weston --no-config --backend=headless-backend.so --width=1024 --height=768
 QT_QPA_PLATFORM=wayland "$@"

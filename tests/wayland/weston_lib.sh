@@ -9,12 +9,13 @@ use_private_runtime_dir() {
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 }
 
-# Starts weston with the given options on a socket of the test's own and exports WAYLAND_DISPLAY
+# Starts weston with the given options (--no-config or --config=FILE among them, so that no
+# user's weston.ini gets in) on a socket of the test's own and exports WAYLAND_DISPLAY
 # once a client gets through.
 start_weston() {
   use_private_runtime_dir
   local socket="lumatip-test-$$"
-  weston --socket="$socket" --idle-time=0 --no-config "$@" >"$work/weston.log" 2>&1 &
+  weston --socket="$socket" --idle-time=0 "$@" >"$work/weston.log" 2>&1 &
   weston_pid=$!
   export WAYLAND_DISPLAY="$socket"
   weston_takes_clients() { weston-info >/dev/null 2>&1; }
@@ -33,4 +34,22 @@ stop_weston() {
 # The lines of log $1 that Qt's Wayland plugin or a refused window opacity would print.
 platform_warnings() {
   grep -iE 'wayland|opacity|xdg|protocol' "$1" || true
+}
+
+# Where weston's X11 backend shows output $1 (screen0, screen1, ...) on the Xvfb display: sets
+# output_window. Outputs lie side by side in weston's layout, their windows all at 0,0.
+find_output_window() {
+  output_window=$(xwininfo -root -tree 2>/dev/null | awk -v name="\"Weston Compositor - $1\":" '$2 " " $3 " " $4 " " $5 == name { print $1; exit }')
+  [ -n "$output_window" ]
+}
+
+# The bounding box "width height left top" of what differs between screenshots $1 and $2 within
+# the area "width height left top" $3, in screen pixels; nothing where they are equal there.
+changed_box() {
+  local area=($3) box
+  box=$(convert "$1" "$2" -compose difference -composite \
+    -crop "${area[0]}x${area[1]}+${area[2]}+${area[3]}" +repage -threshold 0 -format "%@" info: 2>/dev/null)
+  [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 0
+  [ "${BASH_REMATCH[1]}" -gt 0 ] && [ "${BASH_REMATCH[1]}" -lt "${area[0]}" ] || return 0
+  echo "${BASH_REMATCH[1]} ${BASH_REMATCH[2]} $((BASH_REMATCH[3] + area[2])) $((BASH_REMATCH[4] + area[3]))"
 }
