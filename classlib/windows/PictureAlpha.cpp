@@ -13,7 +13,8 @@ constexpr int kAlphaShift = 24;
 } // namespace
 
 void ApplyConstantAlpha(const QImage& picture, int alpha, QImage& target) {
-    const QImage source = picture.depth() == 32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
+    const QImage source =
+        picture.depth() == 32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
     if (target.size() != source.size() || target.format() != QImage::Format_ARGB32_Premultiplied)
         target = QImage(source.size(), QImage::Format_ARGB32_Premultiplied);
     const auto alphaBits = static_cast<QRgb>(std::clamp(alpha, 0, kMaxAlpha)) << kAlphaShift;

@@ -20,7 +20,6 @@ screen_height=400
 # and bottom sides must flip.
 left_output=(500 350)
 right_output=(340 240)
-right_window_left=520 # where the right output's window stands on Xvfb
 form_size="321 215"
 # Control points in client coordinates, from the form file.
 edit1=(92 26)
@@ -43,20 +42,11 @@ stop_everything() {
 }
 trap stop_everything EXIT
 start_xvfb
-cat >"$work/weston.ini" <<INI
-[output]
-name=screen0
-mode=${left_output[0]}x${left_output[1]}
-
-[output]
-name=screen1
-mode=${right_output[0]}x${right_output[1]}
-app-ids=lumatip-demo
-INI
-start_weston --config="$work/weston.ini" --backend=x11-backend.so --shell=kiosk-shell.so \
-  --output-count=2 --use-pixman
-wait_for 50 find_output_window screen1 || fail "weston shows no second output: $(tail -n 20 "$work/weston.log")"
-xdotool windowmove --sync "$output_window" "$right_window_left" 0
+# The shell puts the demo (by its app id) on the right monitor, anything else on the left one.
+output_extra=("" "app-ids=lumatip-demo")
+start_nested_weston "${left_output[0]}x${left_output[1]}" "${right_output[0]}x${right_output[1]}" -- \
+  --shell=kiosk-shell.so
+right_window_left=${output_left[1]}
 right_area="${right_output[0]} ${right_output[1]} $right_window_left 0"
 left_area="${left_output[0]} ${left_output[1]} 0 0"
 

@@ -53,3 +53,41 @@ changed_box() {
   [ "${BASH_REMATCH[1]}" -gt 0 ] && [ "${BASH_REMATCH[1]}" -lt "${area[0]}" ] || return 0
   echo "${BASH_REMATCH[1]} ${BASH_REMATCH[2]} $((BASH_REMATCH[3] + area[2])) $((BASH_REMATCH[4] + area[3]))"
 }
+
+# Starts weston's X11 backend on the Xvfb display with outputs of the sizes "WxH" given, side by
+# side in weston's layout (each output's window is moved beside the last on Xvfb, so that a
+# pointer can reach each), and sets output_left[i] to where output i's window stands on Xvfb.
+# Extra weston options follow a "--"; output_extra[i], where set, adds lines to output i's section.
+start_nested_weston() {
+  local sizes=() extra=() gap=20 i
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do sizes+=("$1"); shift; done
+  [ $# -eq 0 ] || { shift; extra=("$@"); }
+  {
+    for i in "${!sizes[@]}"; do
+      printf '[output]\nname=screen%d\nmode=%s\n%s\n\n' "$i" "${sizes[i]}" "${output_extra[i]:-}"
+    done
+  } >"$work/weston.ini"
+  start_weston --config="$work/weston.ini" --backend=x11-backend.so --output-count="${#sizes[@]}" \
+    --use-pixman "${extra[@]}"
+  output_left=()
+  local left=0
+  for i in "${!sizes[@]}"; do
+    wait_for 50 find_output_window "screen$i" || fail "weston shows no output screen$i: $(tail -n 20 "$work/weston.log")"
+    [ "$left" -eq 0 ] || xdotool windowmove --sync "$output_window" "$left" 0
+    output_left+=("$left")
+    left=$((left + ${sizes[i]%x*} + gap))
+  done
+}
+
+# The X display of weston's Xwayland (weston started with --xwayland): exports DISPLAY once an X
+# client gets through. Xwayland starts when the first client connects.
+use_xwayland_display() {
+  local display
+  xwayland_listens() {
+    display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log" | head -n 1)
+    [ -n "$display" ]
+  }
+  wait_for 50 xwayland_listens || fail "weston started no Xwayland: $(tail -n 20 "$work/weston.log")"
+  export DISPLAY=$display
+  wait_for 150 xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xwayland on $DISPLAY takes no client"
+}
