@@ -19,7 +19,7 @@ test_packages=(
   git x11-utils libx11-dev
   libbenchmark-dev libxcb-res0-dev clang libclang-rt-14-dev llvm-14
   at-spi2-core python3-pyatspi dbus-daemon dbus-bin
-  weston xwayland
+  weston xwayland x11-xserver-utils
 )
 
 log=build/setup.log
