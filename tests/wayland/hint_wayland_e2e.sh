@@ -123,14 +123,20 @@ colour_near "$got" "$expected" 4 || fail "frame pixel $got over $br $bg $bb, exp
 echo "translucent: frame $frame_rgb over $br $bg $bb shows as $got (expected $expected)"
 
 # 3. Keys typed while the hint is up reach the focused program's edit box; the demo's stays.
-other_edit="140 24 $((other_left + 32)) $((other_top + 16))"
+# The text's right end inside an edit box (client point ($2, $3) of a form) on screenshot $1:
+# where its darkest pixels end; the caret's blinking moves it by a pixel or two, a letter by more.
+ink_right() {
+  convert "$1" -crop "110x15+$(($2 + 35))+$(($3 + 19))" +repage -colorspace gray -threshold 50% \
+    -negate -format "%[fx:page.x+w]" -trim info: 2>/dev/null
+}
 demo_edit="140 24 $((form_left + 32)) $((form_top + 16))"
+text_end=$(ink_right "$work/hint.png" "$other_left" "$other_top")
 xdotool type --delay 20 "xy"
 typed() {
   screenshot "$work/typed.png"
-  [ -n "$(changed_box "$work/hint.png" "$work/typed.png" "$other_edit")" ]
+  [ "$(ink_right "$work/typed.png" "$other_left" "$other_top")" -ge $((text_end + 8)) ]
 }
-wait_for 30 typed || fail "keys typed while the hint was up did not reach the focused program"
+wait_for 30 typed || fail "keys typed while the hint was up did not reach the focused program (text ends at $(ink_right "$work/typed.png" "$other_left" "$other_top"), was $text_end)"
 [ -z "$(changed_box "$work/hint.png" "$work/typed.png" "$demo_edit")" ] || fail "the keys went to the demo"
 [ "$(changed_box "$work/below.png" "$work/typed.png" "$right_area")" = "$hint_box" ] ||
   fail "the hint did not stay up while keys were typed"
