@@ -93,7 +93,8 @@ rest_at() {
   }
   wait_for 5 settled || fail "the screen under the pointer does not settle"
 }
-# Waits until the hint stands at rest with its top-left corner at ($1, $2): sets hint_box.
+# Waits until the hint stands at rest with its top-left corner at ($1, $2), polling $4 times (40
+# by default): sets hint_box.
 await_hint_at() {
   hint_box=""
   local want="$1 $2"
@@ -102,7 +103,7 @@ await_hint_at() {
     hint_box=$(changed_box "$work/below.png" "$work/hint.png" "$right_area")
     [ -n "$hint_box" ] && [ "$(cut -d' ' -f3,4 <<<"$hint_box")" = "$want" ]
   }
-  wait_for 40 at_rest || fail "no hint at rest at $1,$2 ($3); changed: ${hint_box:-nothing}"
+  wait_for "${4:-40}" at_rest || fail "no hint at rest at $1,$2 ($3); changed: ${hint_box:-nothing}"
   read -r hint_width hint_height hint_left hint_top <<<"$hint_box"
   [ "$hint_width" -ge 60 ] && [ "$hint_height" -ge 18 ] || fail "implausible hint $hint_box ($3)"
   [ $((hint_left + hint_width)) -le $((right_window_left + right_output[0])) ] &&
@@ -111,7 +112,8 @@ await_hint_at() {
 
 # 1. Next to the cursor on the right monitor.
 rest_at "${trackbar1[@]}"
-await_hint_at "$cursor_x" $((cursor_y + cursor_gap)) "over TrackBar1"
+# The first hint loads the fonts, which takes a while under the sanitizers on a busy machine.
+await_hint_at "$cursor_x" $((cursor_y + cursor_gap)) "over TrackBar1" 150
 
 # 2. Blended with what lies below at the alpha value: the frame's left column, half way down.
 probe_y=$((hint_top + hint_height / 2))
