@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class QWindow;
 struct TWindowClass;
 
 // A layered hint window: a top-level widget that is top-most, click-through, never activated and
