@@ -80,10 +80,16 @@ xdotool mousemove $((other_left + edit1[0])) $((other_top + edit1[1])) click 1 k
 
 # Moves the pointer to the demo's client point ($1, $2) in two steps and waits until the screen
 # under it has settled, before any hint: what the hint is compared with.
+# With a third argument "enter" the pointer jumps there from outside in one step: the demo gets
+# an enter and no move.
 rest_at() {
   cursor_x=$((form_left + $1))
   cursor_y=$((form_top + $2))
-  xdotool mousemove $((cursor_x - 3)) "$cursor_y" mousemove "$cursor_x" "$cursor_y"
+  if [ "${3:-}" = enter ]; then
+    xdotool mousemove "$cursor_x" "$cursor_y"
+  else
+    xdotool mousemove $((cursor_x - 3)) "$cursor_y" mousemove "$cursor_x" "$cursor_y"
+  fi
   screenshot "$work/below.png"
   settled() {
     screenshot "$work/now.png"
@@ -157,6 +163,13 @@ await_hint_above() {
   wait_for 40 above || fail "no hint above the cursor at $cursor_x,$cursor_y over TrackBar4; changed: ${hint_box:-nothing}"
 }
 await_hint_above
+
+# 5. A pointer that comes from another program and rests without moving gets its hint next to
+# it too, not where the demo last saw a move.
+xdotool mousemove 10 10
+rest_at "${trackbar1[@]}" enter
+await_hint_at "$cursor_x" $((cursor_y + cursor_gap)) "over TrackBar1, entered without a move"
+
 rest_at "${button1[@]}"
 flipped_left() {
   screenshot "$work/hint.png"
@@ -166,12 +179,12 @@ flipped_left() {
 }
 wait_for 40 flipped_left || fail "no hint against the right edge $right_edge over Exit; changed: ${hint_box:-nothing}"
 
-# 5. Nothing from Qt's wayland plugin, in either program.
+# 6. Nothing from Qt's wayland plugin, in either program.
 for log in "$work/program.log" "$work/other.log"; do
   [ -z "$(platform_warnings "$log")" ] || fail "the platform warned: $(platform_warnings "$log")"
 done
 
-# 6. Exit with the hint up ends the demo with 0.
+# 7. Exit with the hint up ends the demo with 0.
 xdotool click 1
 expect_clean_exit "a click on Exit"
-echo "PASS: hints next to the cursor and flipped on the right monitor, blended at $alpha, focus kept, no warnings"
+echo "PASS: hints next to the cursor (after a move or an enter) and flipped on the right monitor, blended at $alpha, focus kept, no warnings"
