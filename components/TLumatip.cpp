@@ -156,8 +156,8 @@ void TLumatip::RegisterClassA() {
     RegisterClassExA(&windowClass);
 }
 
-void TLumatip::OnShowHint(std::string& /*hintStr*/, bool& canShow, THintInfo& /*hintInfo*/) {
-    ShowLumatip();
+void TLumatip::OnShowHint(std::string& /*hintStr*/, bool& canShow, THintInfo& hintInfo) {
+    ShowLumatipFor(hintInfo.HintControl);
     canShow = false;
 }
 
@@ -170,6 +170,10 @@ void TLumatip::OnHint(TObject* /*sender*/) {
 }
 
 void TLumatip::ShowLumatip() {
+    ShowLumatipFor(nullptr);
+}
+
+void TLumatip::ShowLumatipFor(QWidget* control) {
     if (FShowing)
         return;
     FShowing = true;
@@ -181,6 +185,7 @@ void TLumatip::ShowLumatip() {
         return;
     // Named before it shows, so that assistive technology reads the whole hint as it appears.
     SetWindowTextA(FHintWnd, HintLayout::AccessibleText(FHeader, FText).c_str());
+    SetWindowOwner(FHintWnd, control);
     ShowWindow(FHintWnd, SW_SHOWNOACTIVATE);
     FAnimStep = HintLayout::AnimStart;
     FExpanded = !FSmart;

@@ -14,6 +14,7 @@ class TBitmap;
 class TFont;
 class TTimer;
 class TZelvarGradient;
+class QWidget;
 struct THintInfo;
 
 // A non-visual component that takes the application's hints over once Init() has run: it shows
@@ -89,7 +90,9 @@ public:
     TTimer* HideTimer() const { return FHideTimer.get(); }
     TTimer* ExpandTimer() const { return FExpandTimer.get(); }
 
-    // Builds the hint from the application's current hint text and opens its window.
+    // Builds the hint from the application's current hint text and opens its window. The window
+    // belongs to the program's focus window; on Wayland, where a hint needs a window to belong to,
+    // it does not show while the program has no visible focus window.
     void ShowLumatip();
     // Splits the application's current hint text into FHeader and FText.
     void HintParser();
@@ -115,6 +118,8 @@ public:
 
 private:
     void RegisterClassA();
+    // ShowLumatip for the hint of `control`, whose window the hint window belongs to.
+    void ShowLumatipFor(QWidget* control);
     void UpdateHint(int inset);
     void DestroyHint();
     void StopTimers();

@@ -13,11 +13,13 @@ demo_packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libxcb-shm0-dev
   fonts-noto-core fontconfig
   xvfb xauth xdotool imagemagick picom
+  qt6-wayland
 )
 test_packages=(
   git x11-utils libx11-dev
   libbenchmark-dev libxcb-res0-dev clang libclang-rt-14-dev llvm-14
   at-spi2-core python3-pyatspi dbus-daemon dbus-bin
+  weston xwayland x11-xserver-utils
 )
 
 log=build/setup.log

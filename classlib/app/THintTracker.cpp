@@ -192,6 +192,7 @@ void THintTracker::NoteMouse(QWidget* receiver, const QPoint& local, const QPoin
     }
     FMouseControl = receiver;
     FMouseGlobal = global;
+    FApplication.Mouse().NoteEventPos(TPoint{global.x(), global.y()});
     FMouseMoved = true;
     if (!FLookSoon.isActive())
         FLookSoon.start();

@@ -9,6 +9,13 @@
 TPoint TMouse::CursorPos() const {
     if (QGuiApplication::instance() == nullptr || QGuiApplication::primaryScreen() == nullptr)
         throw EOSError("A call to an OS function failed");
+    if (FHasEventPos && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return FEventPos;
     const QPoint position = QCursor::pos();
     return {position.x(), position.y()};
+}
+
+void TMouse::NoteEventPos(TPoint position) {
+    FEventPos = position;
+    FHasEventPos = true;
 }

@@ -1,5 +1,6 @@
 #include "THintWindow.h"
 
+#include "windows/PictureAlpha.h"
 #include "windows/TWindowClass.h"
 
 #include <QAccessible>
@@ -7,12 +8,16 @@
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QWindow>
 
 #ifdef LUMATIP_WITH_X11
 #include "windows/TX11Presenter.h"
 
 #include <xcb/xcb.h>
 #endif
+
+#include <algorithm>
 
 using namespace classlib::win32;
 
@@ -34,17 +39,39 @@ QAccessibleInterface* hintWindowAccessible(const QString& className, QObject* ob
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::ToolTip);
 }
 
+constexpr qreal kAlphaScale = 255.0;
+// How far left and up of where a Wayland popup first showed its picture may move without the
+// popup being made anew: more than the show animation's swell.
+constexpr int kPopupSlack = 16;
+
+// Qt's platforms that cannot make a whole window translucent: setting the opacity there only
+// warns, so the picture carries the alpha.
+bool platformHasWindowOpacity() {
+    const QString platform = QGuiApplication::platformName();
+    return !platform.startsWith(QLatin1String("wayland")) && platform != QLatin1String("eglfs") &&
+           platform != QLatin1String("linuxfb");
+}
+
+// Wayland shows a tooltip as a popup of its parent window, and a window without one as a
+// top-level window of its own that the compositor places and focuses.
+bool platformNeedsPopupParent() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 } // namespace
 
 THintWindow::THintWindow(HWND handle, const TWindowClass& windowClass, const QString& title)
     : QWidget(nullptr, hintWindowFlags(windowClass.DropShadow())), FHandle(handle),
-      FWindowProc(windowClass.WindowProc), FClassName(windowClass.Name) {
+      FWindowProc(windowClass.WindowProc), FClassName(windowClass.Name),
+      FFixedPopup(platformNeedsPopupParent()), FAlphaInPicture(!platformHasWindowOpacity()) {
     // First, as the title's change below may already make Qt look the interface up; Qt keeps a
     // factory once however often it is installed.
     QAccessible::installFactory(hintWindowAccessible);
     setAttribute(Qt::WA_ShowWithoutActivating);
     // Every pixel comes from the picture, so Qt need not clear the window first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    if (FAlphaInPicture)
+        setAttribute(Qt::WA_TranslucentBackground);
     setWindowTitle(title);
     SetX11WindowClass();
 }
@@ -110,6 +137,8 @@ void THintWindow::ShowNoActivate() {
 // Qt announces the showing of every widget but a tooltip window; screen readers read a tooltip as
 // it shows, so a hint window announces itself.
 void THintWindow::ShowAnnounced() {
+    if (!AttachToOwner())
+        return;
     show();
     QAccessibleEvent event(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&event);
@@ -120,6 +149,31 @@ void THintWindow::SetAccessibleText(const QString& text) {
     setAccessibleName(text);
 }
 
+void THintWindow::SetOwner(QWidget* owner) {
+    FOwner = owner;
+}
+
+QWindow* THintWindow::TransientParent() const {
+    if (FOwner)
+        return FOwner->window()->windowHandle();
+    QWindow* focus = QGuiApplication::focusWindow();
+    return focus != windowHandle() ? focus : nullptr;
+}
+
+// False where the hint may not show: on Wayland a hint without a visible parent window would be
+// a top-level window that takes the focus.
+bool THintWindow::AttachToOwner() {
+    QWindow* parent = TransientParent();
+    if (parent != nullptr && !parent->isVisible())
+        parent = nullptr;
+    if (parent == nullptr && platformNeedsPopupParent())
+        return false;
+    if (windowHandle() == nullptr)
+        create();
+    windowHandle()->setTransientParent(parent);
+    return true;
+}
+
 void THintWindow::HideWindow() {
     FShowPending = false;
     hide();
@@ -128,24 +182,38 @@ void THintWindow::HideWindow() {
 void THintWindow::UpdateLayered(QImage picture, const QRect& geometry, qreal opacity) {
     FPicture = std::move(picture);
     FHasPicture = true;
-    setWindowOpacity(opacity);
+    SetConstantAlpha(opacity);
     // Ahead of the move and resize, so the server resizes the window onto the new picture.
     if (FPresenter)
         Present(geometry.size());
-    setGeometry(geometry);
+    SetLayeredGeometry(geometry);
     if (FShowPending) {
         FShowPending = false;
         ShowAnnounced();
     } else if (isVisible() && !FPresenter) {
-        repaint();
+        // With the alpha in the picture the shape is cut out while painting, so the paint waits
+        // for the region that usually follows the picture.
+        if (FAlphaInPicture)
+            update();
+        else
+            repaint();
     }
+}
+
+void THintWindow::SetConstantAlpha(qreal opacity) {
+    if (!FAlphaInPicture) {
+        setWindowOpacity(opacity);
+        return;
+    }
+    FPictureAlpha = qRound(opacity * kAlphaScale);
+    ApplyConstantAlpha(FPicture, FPictureAlpha, FPresented);
 }
 
 void THintWindow::MoveResize(const QRect& geometry, bool redraw) {
     // The background must cover the new size before the server lays it out.
     if (FPresenter && (redraw || geometry.size() != size()))
         Present(geometry.size());
-    setGeometry(geometry);
+    SetLayeredGeometry(geometry);
     if (redraw && isVisible() && !FPresenter)
         repaint();
 }
@@ -162,9 +230,48 @@ void THintWindow::Present(const QSize& windowSize) {
 #endif
 }
 
+void THintWindow::SetLayeredGeometry(const QRect& geometry) {
+    FLayered = geometry;
+    PlaceWindow();
+}
+
+// Qt 6.4 cannot move a Wayland popup once it shows (the protocol's reposition request is not
+// used). So the popup keeps its first origin, a little left and up of the picture, and the
+// picture moves within it; a move past that origin makes the popup anew.
+void THintWindow::PlaceWindow() {
+    if (!FFixedPopup) {
+        setGeometry(FLayered);
+        return;
+    }
+    const QPoint origin = isVisible() ? geometry().topLeft() : PopupOrigin().topLeft();
+    if (isVisible() && (FLayered.left() < origin.x() || FLayered.top() < origin.y())) {
+        hide();
+        PlaceWindow();
+        if (AttachToOwner())
+            show();
+        return;
+    }
+    FOffset = FLayered.topLeft() - origin;
+    setGeometry(QRect(origin, FLayered.bottomRight()));
+}
+
+// The slack stays on the screen, so that the compositor need not slide the popup.
+QRect THintWindow::PopupOrigin() const {
+    const QScreen* screen = QGuiApplication::screenAt(FLayered.topLeft());
+    const QRect area = screen != nullptr ? screen->geometry() : FLayered;
+    const int left = std::max(area.left(), FLayered.left() - kPopupSlack);
+    const int top = std::max(area.top(), FLayered.top() - kPopupSlack);
+    return QRect(QPoint(std::min(left, FLayered.left()), std::min(top, FLayered.top())),
+                 FLayered.bottomRight());
+}
+
 void THintWindow::SetRegion(std::unique_ptr<TRegion> region) {
     FRegion = std::move(region);
-    if (FRegion)
+    // Qt's Wayland windows take a mask as their input region, which would stop letting the
+    // mouse through; there the corners are left transparent while painting instead.
+    if (FAlphaInPicture)
+        update();
+    else if (FRegion)
         setMask(FRegion->Area());
     else
         clearMask();
@@ -183,6 +290,15 @@ void THintWindow::paintEvent(QPaintEvent* event) {
         return;
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (FAlphaInPicture) {
+        // Qt cleared the window to transparent; only the region is painted.
+        painter.translate(FOffset);
+        if (FRegion)
+            painter.setClipRegion(FRegion->Area());
+        painter.fillRect(QRect(QPoint(0, 0), FLayered.size()), QColor(0, 0, 0, FPictureAlpha));
+        painter.drawImage(0, 0, FPresented);
+        return;
+    }
     // What the picture does not cover stays black, as an unpainted layered window would.
     painter.fillRect(event->rect(), Qt::black);
     painter.drawImage(0, 0, FPicture);

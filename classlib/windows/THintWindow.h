@@ -6,11 +6,13 @@
 #include "windows/WindowApi.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
 #include <memory>
 
+class QWindow;
 struct TWindowClass;
 class TX11Presenter;
 
@@ -47,6 +49,10 @@ public:
     void UpdateLayered(QImage picture, const QRect& geometry, qreal opacity);
     // Moves or resizes the window and keeps its picture.
     void MoveResize(const QRect& geometry, bool redraw);
+    // Where the picture stands on the desktop, as the layered updates gave it. Equal to the
+    // widget's geometry, but on Wayland, where the window is larger (see PlaceWindow).
+    const QRect& LayeredGeometry() const { return FLayered; }
+    void SetLayeredGeometry(const QRect& geometry);
 
     // The window's shape, taken over from the caller; nullptr removes it.
     void SetRegion(std::unique_ptr<TRegion> region);
@@ -59,6 +65,17 @@ public:
 
     QPaintEngine* paintEngine() const override;
 
+    // The window the hint belongs to: the top-level window of `owner` becomes the transient
+    // parent when the hint shows. Wayland places a popup only relative to such a parent; without
+    // one the hint would be a top-level window of its own that takes the focus. nullptr: the
+    // program's focus window, if any.
+    void SetOwner(QWidget* owner);
+    QWindow* TransientParent() const;
+
+    // Whether the constant alpha of a layered update goes into the picture (premultiplied, on a
+    // translucent window) rather than into the window's opacity, which the platform lacks.
+    bool AlphaInPicture() const { return FAlphaInPicture; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -66,6 +83,10 @@ private:
     void SetX11WindowClass();
     void ShowAnnounced();
     void Present(const QSize& windowSize);
+    bool AttachToOwner();
+    void SetConstantAlpha(qreal opacity);
+    void PlaceWindow();
+    QRect PopupOrigin() const;
 
     classlib::win32::HWND FHandle;
     classlib::win32::WNDPROC FWindowProc;
@@ -76,4 +97,13 @@ private:
     std::unique_ptr<TRegion> FRegion;
     std::shared_ptr<TX11Presenter> FPresenter;
     std::uint8_t FX11Depth = 0;
+    QPointer<QWidget> FOwner;
+    QRect FLayered;
+    // Where the picture is painted within the window: (0, 0) but for a Wayland popup.
+    QPoint FOffset;
+    bool FFixedPopup;
+    bool FAlphaInPicture;
+    int FPictureAlpha = 0;
+    // The picture as presented where the alpha is in the picture; reused from tick to tick.
+    QImage FPresented;
 };

@@ -93,7 +93,7 @@ HWND TWindowSystem::NewWindow(const std::string& className, const QString& title
     const HWND handle = NextHandle();
     auto window = std::make_unique<THintWindow>(handle, *windowClass, title);
     window->PresentThrough(X11Presenter());
-    window->setGeometry(geometry);
+    window->SetLayeredGeometry(geometry);
     if (sendToWindowProc(*window, WM_CREATE) == kCreateRefused)
         return 0;
     FWindows.emplace(handle, std::move(window));

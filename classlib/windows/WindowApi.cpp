@@ -95,7 +95,7 @@ bool UpdateLayeredWindow(HWND window, HDC /*destinationDC*/, const TPoint* desti
     THintWindow* hintWindow = findWindow(window);
     if (hintWindow == nullptr)
         return false;
-    QRect geometry = hintWindow->geometry();
+    QRect geometry = hintWindow->LayeredGeometry();
     if (destination != nullptr)
         geometry.moveTo(destination->X, destination->Y);
     if (size != nullptr)
@@ -143,7 +143,7 @@ bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy,
     THintWindow* hintWindow = findWindow(window);
     if (hintWindow == nullptr)
         return false;
-    QRect geometry = hintWindow->geometry();
+    QRect geometry = hintWindow->LayeredGeometry();
     if ((flags & SWP_NOMOVE) == 0)
         geometry.moveTo(x, y);
     if ((flags & SWP_NOSIZE) == 0)
@@ -162,6 +162,14 @@ bool SetWindowTextA(HWND window, const char* text) {
     hintWindow->SetAccessibleText(TCodePage::ToUnicode(text)
                                       .replace(QLatin1String("\r\n"), QLatin1String("\n"))
                                       .replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    return true;
+}
+
+bool SetWindowOwner(HWND window, QWidget* owner) {
+    THintWindow* hintWindow = findWindow(window);
+    if (hintWindow == nullptr)
+        return false;
+    hintWindow->SetOwner(owner);
     return true;
 }
 

@@ -135,6 +135,13 @@ CLASSLIB_EXPORT bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, i
 // a null text.
 CLASSLIB_EXPORT bool SetWindowTextA(HWND window, const char* text);
 
+// Makes the top-level window of `owner` the window's owner, its transient parent from the next
+// show on: on Wayland a popup placed relative to it, which never takes the focus; on X11 nothing
+// changes for the override-redirect window. Without an owner the program's focus window is
+// taken; where Wayland then has no visible window to place the hint on, the hint does not show.
+// False for an unknown window.
+CLASSLIB_EXPORT bool SetWindowOwner(HWND window, QWidget* owner);
+
 // Destroys the window; false for an unknown window.
 CLASSLIB_EXPORT bool DestroyWindow(HWND window);
 
