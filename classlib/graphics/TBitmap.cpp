@@ -59,8 +59,8 @@ void TBitmap::Reallocate() {
     const std::int64_t deviceHeight =
         std::max<std::int64_t>(1, DeviceEdge(FHeight, FDevicePixelRatio));
     if (deviceWidth <= MaxDeviceSide && deviceHeight <= MaxDeviceSide)
-        FImage = QImage(static_cast<int>(deviceWidth), static_cast<int>(deviceHeight),
-                        QImage::Format_RGB32);
+        FImage = FPixels.Image(static_cast<int>(deviceWidth), static_cast<int>(deviceHeight),
+                               QImage::Format_RGB32);
     else
         FImage = QImage();
     if (FImage.isNull()) {

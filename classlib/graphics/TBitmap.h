@@ -3,6 +3,7 @@
 #include "classlib_export.h"
 
 #include "TCanvas.h"
+#include "TPixelStore.h"
 #include "objects/TPersistent.h"
 
 #include <QImage>
@@ -47,6 +48,8 @@ private:
     int FWidth = 0;
     int FHeight = 0;
     qreal FDevicePixelRatio = 1.0;
+    // Sizes come and go on every tick of a hint's animation; their pixels are reused.
+    TPixelStore FPixels;
     QImage FImage; // before the canvas: the canvas draws into it and goes first
     TCanvas FCanvas;
 };

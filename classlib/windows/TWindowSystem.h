@@ -2,6 +2,7 @@
 
 #include "classlib_export.h"
 
+#include "graphics/TPixelStore.h"
 #include "windows/TWindowClass.h"
 #include "windows/WindowApi.h"
 
@@ -48,12 +49,15 @@ public:
     bool RemoveWindow(classlib::win32::HWND handle);
     THintWindow* Window(classlib::win32::HWND handle) const;
     int WindowCount() const { return static_cast<int>(FWindows.size()); }
+    // The pixels of the windows' pictures, reused from one layered update to the next.
+    TPixelStore& Pictures() { return FPictures; }
 
 private:
     classlib::win32::HWND NextHandle();
     std::shared_ptr<TX11Presenter> X11Presenter();
 
     std::map<std::string, TWindowClass> FClasses;
+    TPixelStore FPictures;
     // Shared by the windows, it outlives them; made with the first window.
     std::shared_ptr<TX11Presenter> FX11Presenter;
     bool FX11PresenterMade = false;

@@ -11,6 +11,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cstring>
 
 namespace classlib::win32 {
 
@@ -36,16 +37,41 @@ QRect deviceArea(const QPoint& origin, const QSize& size, qreal ratio) {
     return QRect(edge(origin.x()), edge(origin.y()), edge(size.width()), edge(size.height()));
 }
 
+// The pixels of `area` of a 32-bit source into the top left of `target`, row by row.
+void copyPixels(const QImage& source, const QRect& area, QImage& target) {
+    const QRect inside = area & source.rect();
+    if (inside.isEmpty())
+        return;
+    constexpr auto pixelBytes = static_cast<qsizetype>(sizeof(QRgb));
+    const auto rowBytes = static_cast<std::size_t>(inside.width() * pixelBytes);
+    const QPoint to = inside.topLeft() - area.topLeft();
+    for (int y = 0; y < inside.height(); ++y)
+        std::memcpy(target.scanLine(to.y() + y) + to.x() * pixelBytes,
+                    source.constScanLine(inside.top() + y) + inside.left() * pixelBytes, rowBytes);
+}
+
 // The logical area of the source image as the window's picture, in the source's device pixels
 // with its ratio; the source's alpha channel is ignored (32-bit pixels keep their colour bytes as
-// they are).
-QImage pictureFrom(const QImage& source, const QPoint& origin, const QSize& size) {
+// they are) and what lies outside the source is 0. The pixels come from `store`, so that a tick
+// of an animation does not allocate a new image.
+QImage pictureFrom(TPixelStore& store, const QImage& source, const QPoint& origin,
+                   const QSize& size) {
     const qreal ratio = source.devicePixelRatio();
-    QImage picture = source.copy(deviceArea(origin, size, ratio));
-    if (picture.depth() == 32)
-        picture.reinterpretAsFormat(QImage::Format_RGB32);
-    else
-        picture = picture.convertToFormat(QImage::Format_RGB32);
+    const QRect area = deviceArea(origin, size, ratio);
+    QImage picture;
+    if (source.depth() == 32 && !area.isEmpty())
+        picture = store.Image(area.width(), area.height(), QImage::Format_RGB32);
+    if (picture.isNull()) {
+        picture = source.copy(area);
+        if (picture.depth() == 32)
+            picture.reinterpretAsFormat(QImage::Format_RGB32);
+        else
+            picture = picture.convertToFormat(QImage::Format_RGB32);
+    } else {
+        if (!source.rect().contains(area))
+            picture.fill(0u);
+        copyPixels(source, area, picture);
+    }
     picture.setDevicePixelRatio(ratio);
     return picture;
 }
@@ -108,7 +134,7 @@ bool UpdateLayeredWindow(HWND window, HDC /*destinationDC*/, const TPoint* desti
             return false;
         const QPoint origin =
             sourcePoint != nullptr ? QPoint(sourcePoint->X, sourcePoint->Y) : QPoint(0, 0);
-        picture = pictureFrom(*image, origin, geometry.size());
+        picture = pictureFrom(windowSystem()->Pictures(), *image, origin, geometry.size());
     }
     const bool alpha = (flags & ULW_ALPHA) != 0 && blend != nullptr;
     const qreal opacity = alpha ? blend->SourceConstantAlpha / kAlphaScale : kOpaque;
