@@ -44,17 +44,22 @@ QString qtText(const std::string& hint) {
     return text;
 }
 
-void lumatipFrame(benchmark::State& state) {
-    auto tip = demoTip(static_cast<std::size_t>(state.range(0)));
-    const int w = tip->HintWidth() + 2 * FrameInset;
-    const int h = tip->HintHeight() + 2 * FrameInset;
-    tip->PaintHDC(w, h, FrameInset, FrameInset);
+// Paints the hint's frame at rest, the swell of the animation around it, over and over.
+void paintFrames(benchmark::State& state, TLumatip& tip) {
+    const int w = tip.HintWidth() + 2 * FrameInset;
+    const int h = tip.HintHeight() + 2 * FrameInset;
+    tip.PaintHDC(w, h, FrameInset, FrameInset);
     const std::uint64_t before = AllocationCounter::Count();
     for (auto _ : state)
-        tip->PaintHDC(w, h, FrameInset, FrameInset);
+        tip.PaintHDC(w, h, FrameInset, FrameInset);
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(AllocationCounter::Count() - before) /
                            static_cast<double>(state.iterations()));
+}
+
+void lumatipFrame(benchmark::State& state) {
+    auto tip = demoTip(static_cast<std::size_t>(state.range(0)));
+    paintFrames(state, *tip);
 }
 BENCHMARK(lumatipFrame)->DenseRange(0, 11);
 
@@ -63,15 +68,7 @@ BENCHMARK(lumatipFrame)->DenseRange(0, 11);
 void lumatipFrameAtRatio(benchmark::State& state) {
     auto tip = demoTip(static_cast<std::size_t>(state.range(0)));
     tip->Bitmap()->SetDevicePixelRatio(static_cast<double>(state.range(1)) / PercentPerUnit);
-    const int w = tip->HintWidth() + 2 * FrameInset;
-    const int h = tip->HintHeight() + 2 * FrameInset;
-    tip->PaintHDC(w, h, FrameInset, FrameInset);
-    const std::uint64_t before = AllocationCounter::Count();
-    for (auto _ : state)
-        tip->PaintHDC(w, h, FrameInset, FrameInset);
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(AllocationCounter::Count() - before) /
-                           static_cast<double>(state.iterations()));
+    paintFrames(state, *tip);
 }
 // Edit1's short hint, the alpha track bar's (the README's screenshots) and the demo's largest.
 BENCHMARK(lumatipFrameAtRatio)->ArgsProduct({{5, 8, 11}, {100, 150, 200}});
