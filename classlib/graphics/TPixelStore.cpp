@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <mutex>
-#include <new>
 #include <vector>
 
 namespace {
@@ -15,8 +15,13 @@ constexpr std::size_t SpareNumerator = 5;
 constexpr std::size_t SpareDenominator = 4;
 constexpr std::size_t PageBytes = 4096;
 
+// Pixels come from malloc, as a QImage's own do.
+struct FreeBytes {
+    void operator()(uchar* bytes) const { std::free(bytes); }
+};
+
 struct Buffer {
-    std::unique_ptr<uchar[]> Bytes;
+    std::unique_ptr<uchar, FreeBytes> Bytes;
     std::size_t Capacity = 0;
 };
 
@@ -90,7 +95,7 @@ QImage TPixelStore::Image(int width, int height, QImage::Format format) {
     Buffer buffer = FShared->Take(bytes);
     if (!buffer.Bytes) {
         buffer.Capacity = roundedCapacity(bytes);
-        buffer.Bytes.reset(new (std::nothrow) uchar[buffer.Capacity]);
+        buffer.Bytes.reset(static_cast<uchar*>(std::malloc(buffer.Capacity)));
         if (!buffer.Bytes)
             return QImage();
     }
