@@ -2,6 +2,7 @@
 
 #include "classlib_export.h"
 
+#include "app/THintRequest.h"
 #include "graphics/Colors.h"
 #include "graphics/TRect.h"
 
@@ -33,4 +34,7 @@ struct CLASSLIB_EXPORT THintInfo {
     int HideTimeout = 0;
     // The short part of the control's hint, in the ANSI code page.
     std::string HintStr;
+    // The hint itself, as the component shows it: the application's current hint text with its
+    // dialect, the control, the cursor, the monitor and the window it belongs to.
+    THintRequest Request;
 };
