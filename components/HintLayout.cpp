@@ -1,49 +1,87 @@
 #include "HintLayout.h"
 
-#include "strings/AnsiStrings.h"
+#include "strings/Exceptions.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace HintLayout {
 
-ParsedHint ParseHint(const std::string& text) {
-    ParsedHint hint;
-    if (text.empty() || text[0] != HeaderMarker) {
-        hint.Body = text;
-        return hint;
-    }
-    int k = 2;
-    while (AnsiStrings::CharAt(text, k) != HeaderMarker)
-        ++k;
-    hint.Header = AnsiStrings::Copy(text, 2, k - 2);
-    hint.Body = text.substr(static_cast<std::size_t>(k));
-    return hint;
-}
-
 namespace {
 
-constexpr char MnemonicPrefix = '&';
+constexpr QChar MnemonicPrefix = QLatin1Char('&');
 constexpr const char* LineBreak = "\r\n";
+constexpr QChar QtLineBreak = QLatin1Char('\n');
+constexpr qsizetype NotFound = -1;
+
+// Where the header that opens `text` closes (1-based, as the class library counts characters);
+// NotFound where the text opens no header, 0 where it is never closed.
+qsizetype closingMarker(const QString& text) {
+    if (text.isEmpty() || text.front() != HeaderMarker)
+        return NotFound;
+    const qsizetype index = text.indexOf(HeaderMarker, 1);
+    return index < 0 ? 0 : index + 1;
+}
+
+ParsedHint split(const QString& text, qsizetype k) {
+    return {text.mid(1, k - 2), text.mid(k)};
+}
+
+bool endsLine(QChar c) {
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
 
 // `text` as drawn with the mnemonic prefix; an "&" that ends a line or the text stays.
-std::string withoutPrefixes(const std::string& text) {
-    std::string shown;
+QString withoutPrefixes(const QString& text) {
+    QString shown;
     shown.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool prefixesNext = text[i] == MnemonicPrefix && i + 1 < text.size() &&
-                                  text[i + 1] != '\r' && text[i + 1] != '\n';
-        shown.push_back(text[prefixesNext ? ++i : i]);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool prefixesNext =
+            text[i] == MnemonicPrefix && i + 1 < text.size() && !endsLine(text[i + 1]);
+        shown.append(text[prefixesNext ? ++i : i]);
     }
     return shown;
 }
 
 } // namespace
 
-std::string AccessibleText(const std::string& header, const std::string& body) {
-    if (header.empty() || body.empty())
+ParsedHint ParseHint(const QString& text) {
+    const qsizetype k = closingMarker(text);
+    if (k == NotFound)
+        return {QString(), text};
+    // The search for the closing marker reads one character past the end of the text.
+    if (k == 0)
+        throw ERangeError("Range check error");
+    return split(text, k);
+}
+
+ParsedHint ParseQtHint(const QString& text) {
+    const qsizetype k = closingMarker(text);
+    if (k == NotFound || k == 0)
+        return {QString(), text};
+    return split(text, k);
+}
+
+ParsedHint ParseQtRichHint(const QString& html, const QString& plain) {
+    if (plain.isEmpty() || plain.front() != HeaderMarker)
+        return {QString(), html};
+    const qsizetype first = html.indexOf(HeaderMarker);
+    const qsizetype second = first < 0 ? -1 : html.indexOf(HeaderMarker, first + 1);
+    if (second < 0)
+        return {QString(), html};
+    return {html.mid(first + 1, second - first - 1), html.left(first) + html.mid(second + 1)};
+}
+
+QString AccessibleText(const QString& header, const QString& body) {
+    if (header.isEmpty() || body.isEmpty())
         return withoutPrefixes(header + body);
-    return withoutPrefixes(header) + LineBreak + withoutPrefixes(body);
+    return withoutPrefixes(header) + QLatin1String(LineBreak) + withoutPrefixes(body);
+}
+
+QString AccessibleQtText(const QString& header, const QString& body) {
+    if (header.isEmpty() || body.isEmpty())
+        return header + body;
+    return header + QtLineBreak + body;
 }
 
 HintSizes ComputeSizes(TSize header, TSize body, bool smart) {

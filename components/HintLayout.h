@@ -5,6 +5,8 @@
 #include "graphics/Colors.h"
 #include "graphics/TRect.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <string>
 
@@ -13,10 +15,11 @@
 // its result, so it can be checked from a table.
 namespace HintLayout {
 
-// Opens and closes the header at the start of a hint text (the bullet of the Windows code pages).
-constexpr char HeaderMarker = '\x95';
+// Opens and closes the header at the start of a hint text: the bullet, byte 0x95 of the Windows
+// code pages.
+constexpr char16_t HeaderMarker = u'\u2022';
 // Appended to the header of a smart hint that does not show its body yet.
-constexpr const char* CollapsedSuffix = " ...";
+constexpr QLatin1String CollapsedSuffix(" ...");
 // Header and body are word-wrapped at this width when measured.
 constexpr int MeasuringWidth = 1024;
 // Added to every measured width and height: the text starts TextInset in from the left and top.
@@ -38,19 +41,34 @@ constexpr int AnimSwell = 8;
 constexpr int CornerWeight = 150;
 
 struct LUMATIP_EXPORT ParsedHint {
-    std::string Header;
-    std::string Body;
+    QString Header;
+    QString Body;
 };
 
-// Splits a hint text: a text that starts with the marker carries its header up to the next marker
-// and its body after it; any other text is all body. Raises ERangeError where the header is never
-// closed.
-LUMATIP_EXPORT ParsedHint ParseHint(const std::string& text);
+// Splits a hint text of the class library: a text that starts with the marker carries its header
+// up to the next marker and its body after it; any other text is all body. Raises ERangeError
+// where the header is never closed. A code page's text reads here as its Unicode, one character
+// for each byte.
+LUMATIP_EXPORT ParsedHint ParseHint(const QString& text);
+
+// Splits a text written for Qt by the same rule, but a header that is never closed is no header:
+// the whole text is the body. A tooltip was not written for this component, so its text never
+// raises an error.
+LUMATIP_EXPORT ParsedHint ParseQtHint(const QString& text);
+
+// Splits rich text written for Qt: where its plain text opens with the marker, the header is what
+// stands between the first two markers of the markup (made plain by the caller) and the body is
+// the markup without them, its tags kept. Otherwise the whole text is the body.
+LUMATIP_EXPORT ParsedHint ParseQtRichHint(const QString& html, const QString& plain);
 
 // The text assistive technology reads for a hint, as it is drawn in full: header and body with a
 // line break (CR LF) between them where both exist, mnemonic prefixes applied ("&&" reads "&",
 // "&x" reads "x"). A smart hint's collapsed form is only a way of drawing it, so it is not used.
-LUMATIP_EXPORT std::string AccessibleText(const std::string& header, const std::string& body);
+LUMATIP_EXPORT QString AccessibleText(const QString& header, const QString& body);
+
+// The same for a text written for Qt, whose "&" is a character like any other: header and body
+// with LF between them, every character kept, NULs too.
+LUMATIP_EXPORT QString AccessibleQtText(const QString& header, const QString& body);
 
 struct LUMATIP_EXPORT HintSizes {
     int HeaderHeight = 0;

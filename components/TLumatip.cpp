@@ -4,6 +4,7 @@
 #include "TZelvarGradient.h"
 #include "app/ApplicationAttach.h"
 #include "app/TApplication.h"
+#include "graphics/QtTextDraw.h"
 #include "graphics/TBitmap.h"
 #include "graphics/TCanvas.h"
 #include "graphics/TFont.h"
@@ -18,6 +19,9 @@ using namespace classlib::win32;
 namespace {
 
 constexpr int MaxAlpha = 255;
+// How much of a rich text is read as plain text to find its header: a header is a line, and a
+// huge text is not converted whole for it.
+constexpr qsizetype RichHeaderReach = 4096;
 // The rounded outline: an ellipse of this size at each corner of the window's region.
 constexpr int RegionCornerSize = 2;
 
@@ -157,7 +161,12 @@ void TLumatip::RegisterClassA() {
 }
 
 void TLumatip::OnShowHint(std::string& /*hintStr*/, bool& canShow, THintInfo& hintInfo) {
-    ShowLumatipFor(hintInfo.HintControl);
+    // A show-hint event raised without a request (by a program of its own) shows the
+    // application's current hint, as it did before hints were handed down.
+    if (hintInfo.Request.Monitor.Width() > 0)
+        ShowLumatip(hintInfo.Request);
+    else
+        ShowLumatip();
     canShow = false;
 }
 
@@ -170,13 +179,16 @@ void TLumatip::OnHint(TObject* /*sender*/) {
 }
 
 void TLumatip::ShowLumatip() {
-    ShowLumatipFor(nullptr);
+    if (FShowing)
+        return;
+    ShowLumatip(Application->MakeHintRequest(nullptr, Application->Mouse().CursorPos()));
 }
 
-void TLumatip::ShowLumatipFor(QWidget* control) {
+void TLumatip::ShowLumatip(const THintRequest& request) {
     if (FShowing)
         return;
     FShowing = true;
+    FRequest = request;
     HintParser();
     MeasureHint();
     FHintWnd = CreateWindowExA(HintExStyle, WindowClassName, WindowTitle, HintStyle, FLeft, FTop,
@@ -184,8 +196,10 @@ void TLumatip::ShowLumatipFor(QWidget* control) {
     if (FHintWnd == 0)
         return;
     // Named before it shows, so that assistive technology reads the whole hint as it appears.
-    SetWindowTextA(FHintWnd, HintLayout::AccessibleText(FHeader, FText).c_str());
-    SetWindowOwner(FHintWnd, control);
+    SetWindowTextW(
+        FHintWnd, QtDialect() ? HintLayout::AccessibleQtText(FHeader, QtPlainText(FText, FRichText))
+                              : HintLayout::AccessibleText(FHeader, FText));
+    SetWindowOwner(FHintWnd, FRequest.Window);
     ShowWindow(FHintWnd, SW_SHOWNOACTIVATE);
     FAnimStep = HintLayout::AnimStart;
     FExpanded = !FSmart;
@@ -227,6 +241,7 @@ void TLumatip::OnExpandTimer(TObject* /*sender*/) {
     FExpanded = true;
     FHintWidth = FFullWidth;
     FHintHeight = FFullHeight;
+    FollowCursor();
     GetCursorPosition(FHintWidth, FHintHeight);
     SetWindowPos(FHintWnd, 0, 0, 0, FFullWidth, FFullHeight, ResizeOnly);
     UpdateHint(0);
@@ -257,25 +272,39 @@ void TLumatip::StopTimers() {
 // ---- Text, size and place ------------------------------------------------------------------
 
 void TLumatip::HintParser() {
-    HintLayout::ParsedHint hint = HintLayout::ParseHint(Application->Hint());
-    FHeader = std::move(hint.Header);
-    FText = std::move(hint.Body);
+    if (!QtDialect()) {
+        HintLayout::ParsedHint hint = HintLayout::ParseHint(FRequest.Text);
+        FRichText = false;
+        FHeader = std::move(hint.Header);
+        FText = std::move(hint.Body);
+    } else if (IsQtRichText(FRequest.Text)) {
+        // The header of rich text is read from its plain first line; the body stays rich.
+        HintLayout::ParsedHint hint = HintLayout::ParseQtRichHint(
+            FRequest.Text,
+            QtPlainText(FRequest.Text.first(std::min(FRequest.Text.size(), RichHeaderReach)),
+                        true));
+        FRichText = true;
+        FHeader = QtPlainText(hint.Header, true);
+        FText = std::move(hint.Body);
+    } else {
+        HintLayout::ParsedHint hint = HintLayout::ParseQtHint(FRequest.Text);
+        FRichText = false;
+        FHeader = std::move(hint.Header);
+        FText = std::move(hint.Body);
+    }
+    FCollapsedHeader = FHeader + HintLayout::CollapsedSuffix;
 }
 
 void TLumatip::MeasureHint() {
     TRect headerRect{0, 0, HintLayout::MeasuringWidth, 0};
     TRect bodyRect{0, 0, HintLayout::MeasuringWidth, 0};
-    std::string header = FHeader;
-    if (FSmart)
-        header += HintLayout::CollapsedSuffix;
     TCanvas* canvas = FBitmap->Canvas();
     canvas->SetFont(*FHeaderFont);
-    DrawTextA(canvas->Handle(), header.c_str(), -1, &headerRect, DT_CALCRECT | DT_WORDBREAK);
+    DrawHintText(FSmart ? FCollapsedHeader : FHeader, headerRect, true, false);
     canvas->SetFont(*FTextFont);
-    DrawTextA(canvas->Handle(), FText.c_str(), -1, &bodyRect, DT_CALCRECT | DT_WORDBREAK);
+    DrawHintText(FText, bodyRect, true, FRichText);
     // Cut to the monitor the hint will show on, so that it never reaches onto another one.
-    const TRect monitor = Application->Screen().MonitorRect(Application->Mouse().CursorPos());
-    const TSize screen{monitor.Width(), monitor.Height()};
+    const TSize screen{FRequest.Monitor.Width(), FRequest.Monitor.Height()};
     const HintLayout::HintSizes sizes =
         HintLayout::FitToScreen(HintLayout::ComputeSizes({headerRect.Right, headerRect.Bottom},
                                                          {bodyRect.Right, bodyRect.Bottom}, FSmart),
@@ -291,14 +320,39 @@ void TLumatip::MeasureHint() {
 void TLumatip::GetCursorPosition(int width, int height) {
     // Against the edges of the monitor under the cursor, not the primary one's size: on a desk
     // of two monitors the hint stays on the one the mouse is on.
-    const TPoint cursor = Application->Mouse().CursorPos();
-    const TRect monitor = Application->Screen().MonitorRect(cursor);
-    const TPoint place = HintLayout::PlaceHint(cursor, width, height, monitor);
+    const TPoint place = HintLayout::PlaceHint(FRequest.Cursor, width, height, FRequest.Monitor);
     FLeft = place.X;
     FTop = place.Y;
     // The picture is painted at the device pixel ratio of the monitor it shows on, to be as sharp
     // there as the program's own windows.
-    FBitmap->SetDevicePixelRatio(Application->Screen().DevicePixelRatio(cursor));
+    FBitmap->SetDevicePixelRatio(FRequest.DevicePixelRatio);
+}
+
+void TLumatip::FollowCursor() {
+    const TPoint cursor = Application->Mouse().CursorPos();
+    FRequest.Cursor = cursor;
+    FRequest.Monitor = Application->Screen().MonitorRect(cursor);
+    FRequest.DevicePixelRatio = Application->Screen().DevicePixelRatio(cursor);
+}
+
+// The class library's text ends at its first NUL, as its 8-bit strings do when drawn; a Qt text
+// is laid out as Qt lays out a tooltip, in the control's direction.
+void TLumatip::DrawHintText(const QString& text, TRect& rect, bool measure, bool rich) {
+    HDC dc = FBitmap->Canvas()->Handle();
+    if (!QtDialect()) {
+        const qsizetype end = text.indexOf(QChar::Null);
+        DrawTextW(dc, QStringView(text).left(end < 0 ? text.size() : end), &rect,
+                  DT_WORDBREAK | (measure ? DT_CALCRECT : 0));
+        return;
+    }
+    std::uint32_t format = QtTextWordBreak;
+    if (measure)
+        format |= QtTextCalcRect;
+    if (rich)
+        format |= QtTextRich;
+    if (FRequest.Direction == Qt::RightToLeft)
+        format |= QtTextRightToLeft;
+    DrawQtText(dc, text, &rect, format);
 }
 
 // ---- The picture ---------------------------------------------------------------------------
@@ -311,19 +365,17 @@ void TLumatip::PaintHDC(int W, int H, int X, int Y) {
     if (FShowRect)
         PaintFrame(W, H);
     const bool collapsed = FSmart && !FExpanded;
-    // Reused, so that a repaint does not allocate once the buffer has grown to the header.
-    FPaintHeader.assign(FHeader);
-    if (collapsed)
-        FPaintHeader.append(HintLayout::CollapsedSuffix);
     SetBkMode(canvas->Handle(), TRANSPARENT);
+    // A Qt text aligns within the hint's text area, which a right-to-left text needs.
+    const int right = QtDialect() ? X + FHintWidth - HintLayout::TextInset : W;
     canvas->SetFont(*FHeaderFont);
-    TRect headerRect{X + HintLayout::TextInset, Y + HintLayout::TextInset, W, H};
-    DrawTextA(canvas->Handle(), FPaintHeader.c_str(), -1, &headerRect, DT_WORDBREAK);
+    TRect headerRect{X + HintLayout::TextInset, Y + HintLayout::TextInset, right, H};
+    DrawHintText(collapsed ? FCollapsedHeader : FHeader, headerRect, false, false);
     if (collapsed)
         return;
     canvas->SetFont(*FTextFont);
-    TRect bodyRect{X + HintLayout::TextInset, Y + FHeaderHeight + HintLayout::TextInset, W, H};
-    DrawTextA(canvas->Handle(), FText.c_str(), -1, &bodyRect, DT_WORDBREAK);
+    TRect bodyRect{X + HintLayout::TextInset, Y + FHeaderHeight + HintLayout::TextInset, right, H};
+    DrawHintText(FText, bodyRect, false, FRichText);
 }
 
 void TLumatip::PaintFrame(int W, int H) {

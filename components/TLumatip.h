@@ -2,6 +2,7 @@
 
 #include "lumatip_export.h"
 
+#include "app/THintRequest.h"
 #include "graphics/Colors.h"
 #include "objects/TComponent.h"
 #include "windows/WindowHandle.h"
@@ -75,8 +76,10 @@ public:
     classlib::win32::HWND HintWindow() const { return FHintWnd; }
     bool Showing() const { return FShowing; }
     bool Expanded() const { return FExpanded; }
-    const std::string& Header() const { return FHeader; }
-    const std::string& Text() const { return FText; }
+    const QString& Header() const { return FHeader; }
+    const QString& Text() const { return FText; }
+    // The hint being shown or last shown, as it was handed down.
+    const THintRequest& Request() const { return FRequest; }
     int HeaderHeight() const { return FHeaderHeight; }
     int HintWidth() const { return FHintWidth; }
     int HintHeight() const { return FHintHeight; }
@@ -90,17 +93,20 @@ public:
     TTimer* HideTimer() const { return FHideTimer.get(); }
     TTimer* ExpandTimer() const { return FExpandTimer.get(); }
 
-    // Builds the hint from the application's current hint text and opens its window. The window
-    // belongs to the program's focus window; on Wayland, where a hint needs a window to belong to,
-    // it does not show while the program has no visible focus window.
+    // Builds the hint from the application's current hint text at the cursor and opens its
+    // window. The window belongs to the program's focus window; on Wayland, where a hint needs a
+    // window to belong to, it does not show while the program has no visible focus window.
     void ShowLumatip();
-    // Splits the application's current hint text into FHeader and FText.
+    // The same for a hint handed down as a whole: its text, dialect, control, cursor, monitor and
+    // the window it belongs to come from `request`, nothing from the application.
+    void ShowLumatip(const THintRequest& request);
+    // Splits the request's text into FHeader and FText by the rules of its dialect.
     void HintParser();
     // Measures header and body with their fonts, sets the full and the first-shown size and
-    // places the hint at the cursor.
+    // places the hint at the request's cursor.
     void MeasureHint();
-    // Sets FLeft and FTop for a hint of that size next to the cursor, within the screen, and
-    // FBitmap's device pixel ratio to that screen's.
+    // Sets FLeft and FTop for a hint of that size next to the request's cursor, within its
+    // monitor, and FBitmap's device pixel ratio to that monitor's.
     void GetCursorPosition(int width, int height);
     // Paints the whole hint into FBitmap at W x H, its text moved by (X, Y).
     void PaintHDC(int W, int H, int X, int Y);
@@ -118,9 +124,12 @@ public:
 
 private:
     void RegisterClassA();
-    // ShowLumatip for the hint of `control`, whose window the hint window belongs to.
-    void ShowLumatipFor(QWidget* control);
     void UpdateHint(int inset);
+    // The request's cursor, monitor and ratio brought to where the mouse is now.
+    void FollowCursor();
+    // Measures (QtTextCalcRect) or draws one of the texts in the canvas's font by its dialect.
+    void DrawHintText(const QString& text, TRect& rect, bool measure, bool rich);
+    bool QtDialect() const { return FRequest.Dialect == THintDialect::Qt; }
     void DestroyHint();
     void StopTimers();
     void ReleaseApplicationEvents();
@@ -143,8 +152,11 @@ private:
     int FFullHeight = 0;
     int FAnimStep = 0;
     int FHeaderHeight = 0;
-    std::string FHeader;
-    std::string FText;
+    QString FHeader;
+    QString FText;
+    THintRequest FRequest;
+    bool FRichText = false;   // the body is rich text (Qt's dialect only)
+    QString FCollapsedHeader; // the header with the collapsed suffix, made once per hint
     int FLeft = 0;
     int FTop = 0;
     std::unique_ptr<TBitmap> FBitmap;
@@ -155,7 +167,6 @@ private:
     std::unique_ptr<TTimer> FExpandTimer;
     std::unique_ptr<TZelvarGradient> FBkGradient;
     TColor FRectColor = DefaultRectColor;
-    std::string FPaintHeader; // scratch for the header as painted, reused across repaints
 };
 
 // Makes TLumatip known to the form loader; a program calls it before it loads a form that holds

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 demo_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libxcb-shm0-dev
-  fonts-noto-core fontconfig
+  fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fontconfig
   xvfb xauth xdotool imagemagick picom
   qt6-wayland
 )
@@ -20,6 +20,7 @@ test_packages=(
   libbenchmark-dev libxcb-res0-dev clang libclang-rt-14-dev llvm-14
   at-spi2-core python3-pyatspi dbus-daemon dbus-bin
   weston xwayland x11-xserver-utils
+  qt6-translations-l10n
 )
 
 log=build/setup.log

@@ -180,14 +180,57 @@ void TApplication::ShowException(const Exception& e) {
     box.exec();
 }
 
+const std::string& TApplication::Hint() const {
+    if (!FHintRead) {
+        FHint = TCodePage::FromUnicode(FHintText);
+        FHintRead = true;
+    }
+    return FHint;
+}
+
 void TApplication::SetHint(const std::string& value) {
-    if (value == FHint)
+    if (value == FHint && FHintDialect == THintDialect::ClassLibrary)
         return;
     FHint = value;
+    FHintRead = true;
+    FHintText = TCodePage::ToUnicode(value);
+    FHintDialect = THintDialect::ClassLibrary;
+    RaiseOnHint();
+}
+
+void TApplication::SetHintText(const QString& text, THintDialect dialect) {
+    if (dialect == THintDialect::ClassLibrary) {
+        SetHint(TCodePage::FromUnicode(text));
+        return;
+    }
+    if (text == FHintText && dialect == FHintDialect)
+        return;
+    FHintText = text;
+    FHintDialect = dialect;
+    FHint.clear();
+    FHintRead = false;
+    RaiseOnHint();
+}
+
+void TApplication::RaiseOnHint() {
     if (FOnHint) {
         const TNotifyEvent handler = FOnHint;
         CallGuarded([&] { handler(this); });
     }
+}
+
+THintRequest TApplication::MakeHintRequest(QWidget* control, TPoint cursor) const {
+    THintRequest request;
+    request.Text = FHintText;
+    request.Dialect = FHintDialect;
+    request.Control = control;
+    request.Window = control != nullptr ? control->window() : nullptr;
+    request.Cursor = cursor;
+    request.Monitor = FScreen->MonitorRect(cursor);
+    request.DevicePixelRatio = FScreen->DevicePixelRatio(cursor);
+    request.Direction =
+        control != nullptr ? control->layoutDirection() : QGuiApplication::layoutDirection();
+    return request;
 }
 
 void TApplication::SetHintPause(int value) {

@@ -3,6 +3,7 @@
 #include "classlib_export.h"
 
 #include "app/THintInfo.h"
+#include "app/THintRequest.h"
 #include "app/TMouse.h"
 #include "app/TScreen.h"
 #include "objects/TComponent.h"
@@ -84,9 +85,21 @@ public:
     void SetOnException(TExceptionEvent handler) { FOnException = std::move(handler); }
 
     // The long part of the hint of the control under the mouse (or of its nearest parent with a
-    // hint), in the ANSI code page. Writing a different text raises OnHint.
-    const std::string& Hint() const { return FHint; }
+    // hint), in the ANSI code page. Writing a different text raises OnHint; the text is then in
+    // the class library's dialect. A hint in Qt's dialect reads here as the code page holds it.
+    const std::string& Hint() const;
     void SetHint(const std::string& value);
+
+    // The same hint in Unicode, and the dialect it is written in. Writing a text or a dialect
+    // that differs raises OnHint.
+    const QString& HintText() const { return FHintText; }
+    THintDialect HintDialect() const { return FHintDialect; }
+    void SetHintText(const QString& text, THintDialect dialect);
+
+    // The request for a hint of the current hint text shown for `control` (nullptr: none) with
+    // the cursor at `cursor`: the monitor and ratio there, the window of `control`. Raises
+    // EOSError where there is no screen.
+    THintRequest MakeHintRequest(QWidget* control, TPoint cursor) const;
 
     // Milliseconds the mouse must rest over a control before its hint is due (default 500);
     // below 0 counts as 0.
@@ -131,6 +144,7 @@ private:
     void AdoptMainForm(TForm* form, std::function<void()> show, std::function<QWidget*()> widget);
     void DestroyOwnedComponents();
     void ReportException(const Exception& e);
+    void RaiseOnHint();
 
     // The arguments of a QApplication made without the program's own; they outlive it.
     int FOwnArgc = 1;
@@ -148,7 +162,12 @@ private:
     bool FTitleSet = false;
     std::string FTitle;
     TExceptionEvent FOnException;
-    std::string FHint;
+    // Read from FHintText on demand where the hint is Qt's, so that no Qt text passes the code page
+    // on its way to the screen.
+    mutable std::string FHint;
+    mutable bool FHintRead = true;
+    QString FHintText;
+    THintDialect FHintDialect = THintDialect::ClassLibrary;
     int FHintPause = 500;
     bool FShowHint = true;
     TNotifyEvent FOnHint;

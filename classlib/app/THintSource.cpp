@@ -66,6 +66,23 @@ std::string THintSource::EffectiveHint(const QWidget* widget) {
     return {};
 }
 
+const QWidget* THintSource::HintHolder(const QWidget* widget) {
+    for (const QWidget* w = widget; w != nullptr; w = ParentOf(w)) {
+        const QVariant stored = w->property(kHintProperty);
+        if (stored.isValid() ? !stored.toByteArray().isEmpty() : !w->toolTip().isEmpty())
+            return w;
+    }
+    return nullptr;
+}
+
+bool THintSource::HasClassLibraryHint(const QWidget* widget) {
+    return widget->property(kHintProperty).isValid();
+}
+
+bool THintSource::IsHintProperty(const QByteArray& name) {
+    return name == kHintProperty;
+}
+
 QWidget* THintSource::HintControl(QWidget* widget) {
     for (QWidget* w = widget; w != nullptr; w = w->isWindow() ? nullptr : w->parentWidget())
         if (ShowHint(w))

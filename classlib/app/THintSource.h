@@ -4,6 +4,7 @@
 
 #include <string>
 
+class QByteArray;
 class QString;
 class QWidget;
 
@@ -35,6 +36,13 @@ public:
 
     // The hint of the widget, or of its nearest parent within the same window that has one.
     static std::string EffectiveHint(const QWidget* widget);
+    // The widget whose hint EffectiveHint reads: the widget or its nearest parent within the same
+    // window with a hint; nullptr where none has one. Reads no text.
+    static const QWidget* HintHolder(const QWidget* widget);
+    // Whether the widget's hint is the class library's (set with SetHint), not a Qt tooltip.
+    static bool HasClassLibraryHint(const QWidget* widget);
+    // Whether a change of the dynamic property `name` is a change of a class library hint.
+    static bool IsHintProperty(const QByteArray& name);
     // The widget itself or its nearest parent within the same window that shows hints; nullptr
     // when none does.
     static QWidget* HintControl(QWidget* widget);

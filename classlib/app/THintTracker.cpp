@@ -7,6 +7,7 @@
 #include "strings/TCodePage.h"
 
 #include <QApplication>
+#include <QDynamicPropertyChangeEvent>
 #include <QEnterEvent>
 #include <QEvent>
 #include <QMouseEvent>
@@ -73,10 +74,36 @@ bool isSelfOrAncestor(const QWidget* widget, const QWidget* of) {
     return widget != nullptr && of != nullptr && (widget == of || widget->isAncestorOf(of));
 }
 
-// A text that a widget of the chain holds as its toolTip: read the class library's way instead.
+// A text that a widget of the chain holds as its toolTip: read with the widget's own hint.
 bool isWidgetToolTip(const QWidget* control, const QString& tip) {
     for (const QWidget* w = control; w != nullptr; w = w->isWindow() ? nullptr : w->parentWidget())
         if (w->toolTip() == tip)
+            return true;
+    return false;
+}
+
+// Widgets whose tooltip is that of the item, section, tab, entry or graphics item under the
+// mouse; their viewports count with them.
+constexpr const char* kTipPerPositionClasses[] = {"QAbstractItemView", "QTabBar", "QMenu",
+                                                  "QMenuBar", "QGraphicsView"};
+
+bool tipFollowsPosition(const QWidget* control) {
+    for (const QWidget* w : {control, static_cast<const QWidget*>(control->parentWidget())})
+        for (const char* className : kTipPerPositionClasses)
+            if (w != nullptr && w->inherits(className))
+                return true;
+    return false;
+}
+
+// Where Qt shows a tooltip: in a window that is active or has an active window among its
+// parents, or in one that always shows tooltips.
+bool qtShowsToolTipIn(const QWidget* control) {
+    const QWidget* window = control->window();
+    if (window->testAttribute(Qt::WA_AlwaysShowToolTips))
+        return true;
+    for (; window != nullptr;
+         window = window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr)
+        if (window->isActiveWindow())
             return true;
     return false;
 }
@@ -101,6 +128,8 @@ THintTracker::THintTracker(TApplication& application)
         });
     });
     FPauseTimer.setSingleShot(true);
+    // A coarse timer may fire up to a twentieth early; a hint never comes before its pause.
+    FPauseTimer.setTimerType(Qt::PreciseTimer);
     connect(&FPauseTimer, &QTimer::timeout, this, [this] { CallGuarded([this] { Activate(); }); });
 }
 
@@ -127,10 +156,14 @@ void THintTracker::Check() {
 
 void THintTracker::ShowStandardHint(const THintInfo& info) {
     const TRect& area = info.CursorRect;
-    FTaker.ShowStandardHint(QPoint(info.HintPos.X, info.HintPos.Y),
-                            TCodePage::ToUnicode(info.HintStr), info.HintControl,
-                            QRect(area.Left, area.Top, area.Width(), area.Height()),
-                            info.HideTimeout);
+    // A Qt text the handler left alone shows as written, not as the code page holds it.
+    const THintRequest& request = info.Request;
+    const bool qtText =
+        request.Dialect == THintDialect::Qt && info.HintStr == TCodePage::FromUnicode(request.Text);
+    FTaker.ShowStandardHint(
+        QPoint(info.HintPos.X, info.HintPos.Y),
+        qtText ? request.Text : TCodePage::ToUnicode(info.HintStr), info.HintControl,
+        QRect(area.Left, area.Top, area.Width(), area.Height()), info.HideTimeout);
 }
 
 QWidget* THintTracker::WidgetAt(const QPoint& screenPos) {
@@ -169,13 +202,26 @@ bool THintTracker::eventFilter(QObject* watched, QEvent* event) {
         NoteLeave(widget);
         break;
     case QEvent::ToolTipChange:
-        if (isSelfOrAncestor(widget, FMouseControl) && !FLookSoon.isActive())
-            FLookSoon.start();
+        NoteHintChange(widget);
+        break;
+    case QEvent::DynamicPropertyChange:
+        if (THintSource::IsHintProperty(
+                static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName()))
+            NoteHintChange(widget);
         break;
     default:
         break;
     }
     return false;
+}
+
+// A hint under the mouse that changes is read again at once, as Qt reads a changed tooltip.
+void THintTracker::NoteHintChange(QWidget* widget) {
+    if (!isSelfOrAncestor(widget, FMouseControl))
+        return;
+    FProbeMemo = {};
+    if (!FLookSoon.isActive())
+        FLookSoon.start();
 }
 
 // Only notes where the mouse is: the hint handlers run once the delivery is over.
@@ -221,9 +267,9 @@ void THintTracker::LookAtMouse(bool moved) {
     TMouseSource source = keep ? FSource : SourceUnderMouse(FMouseControl);
     // Only a change of what the mouse points at rewrites the hint, so a hint the program set
     // stays until then.
-    if (source.LongHint != FMouseHint) {
-        FMouseHint = source.LongHint;
-        FApplication.SetHint(FMouseHint);
+    if (!source.SameHint(FMouseHint)) {
+        FMouseHint = source;
+        PublishHint(source);
     }
     // The hint-changed handler may have closed or destroyed what was under the mouse.
     if (!FApplication.ShowHint() || !FMouseControl)
@@ -233,23 +279,56 @@ void THintTracker::LookAtMouse(bool moved) {
 }
 
 // A tip the widget hands to QToolTip in answer to a tooltip event is the hint of what is under
-// the mouse (an item, a section, a tab, a menu entry); a widget's own toolTip is read with the
-// class library's hints, which split it at "|" and know whether the control shows hints.
+// the mouse (an item, a section, a tab, a menu entry), in Qt's dialect. A widget's own hint is
+// read with the class library's hints, which know whether the control shows hints: a class
+// library hint in its dialect, split at "|", a plain widget's toolTip in Qt's.
 THintTracker::TMouseSource THintTracker::SourceUnderMouse(QWidget* control) {
     if (control == nullptr)
         return {};
     const QPointer<QWidget> guard = control;
-    const QString tip = FTaker.Probe(control, FMouseLocal, FMouseGlobal);
+    const QString tip = ProbeTip(control);
     if (!guard)
         return {};
-    if (!tip.isEmpty() && !isWidgetToolTip(control, tip)) {
-        const std::string hint = THintSource::FromToolTip(tip);
-        return {control, hint, hint, !hint.empty()};
-    }
+    if (!tip.isEmpty() && !isWidgetToolTip(control, tip))
+        return {control, THintDialect::Qt, {}, {}, tip, true};
     QWidget* hintControl = THintSource::HintControl(control);
+    const bool hasHint = hintControl != nullptr && THintSource::HintHolder(hintControl) != nullptr;
+    const QWidget* holder = THintSource::HintHolder(control);
+    if (holder != nullptr && !THintSource::HasClassLibraryHint(holder))
+        return {hintControl, THintDialect::Qt, {}, {}, holder->toolTip(), hasHint};
     const std::string shown = hintControl ? THintSource::EffectiveHint(hintControl) : "";
-    return {hintControl, THintSource::ShortHint(shown),
-            THintSource::LongHint(THintSource::EffectiveHint(control)), !shown.empty()};
+    return {hintControl,
+            THintDialect::ClassLibrary,
+            THintSource::ShortHint(shown),
+            THintSource::LongHint(holder ? THintSource::Hint(holder) : ""),
+            {},
+            hasHint};
+}
+
+// Probing makes Qt build its tooltip label for the text, which costs as much as the text is long;
+// a widget's own tooltip that stays its answer is asked for once until it changes.
+QString THintTracker::ProbeTip(QWidget* control) {
+    if (FProbeMemo.Widget == control)
+        return FProbeMemo.Tip;
+    const QPointer<QWidget> guard = control;
+    const QString tip = FTaker.Probe(control, FMouseLocal, FMouseGlobal);
+    const bool keeps =
+        guard && !tip.isEmpty() && !tipFollowsPosition(control) && isWidgetToolTip(control, tip);
+    FProbeMemo = keeps ? TProbeMemo{control, tip} : TProbeMemo{};
+    return tip;
+}
+
+bool THintTracker::TMouseSource::SameHint(const TMouseSource& other) const {
+    if (Dialect != other.Dialect)
+        return false;
+    return Dialect == THintDialect::Qt ? Text == other.Text : LongHint == other.LongHint;
+}
+
+void THintTracker::PublishHint(const TMouseSource& source) {
+    if (source.Dialect == THintDialect::Qt)
+        FApplication.SetHintText(source.Text, THintDialect::Qt);
+    else
+        FApplication.SetHint(source.LongHint);
 }
 
 // A rest starts whenever the mouse moves or reaches another control that shows hints; a shown
@@ -279,7 +358,12 @@ void THintTracker::Activate() {
     QWidget* control = FHintControl;
     if (control == nullptr || FPauseTimer.isActive() || FHintActive)
         return;
-    THintInfo info = HintInfoFor(control, FSource.ShortHint);
+    // A Qt text shows where Qt would show it; the class library's forms show hints inactive too.
+    if (FSource.Dialect == THintDialect::Qt && !qtShowsToolTipIn(control))
+        return;
+    THintInfo info = HintInfoFor(control, FSource.Dialect == THintDialect::Qt
+                                              ? TCodePage::FromUnicode(FSource.Text)
+                                              : FSource.ShortHint);
     RaiseShowHint(info);
 }
 
@@ -289,15 +373,14 @@ void THintTracker::ActivateProgramTip() {
     QPointer<QWidget> named;
     if (!FTaker.TakeProgramTip(tip, named))
         return;
-    const std::string hint = THintSource::FromToolTip(tip);
     const QPointer<QWidget> control = named ? named : FMouseControl;
-    if (hint.empty() || !control)
+    if (tip.isEmpty() || !control)
         return;
     Cancel(true);
-    FApplication.SetHint(hint);
+    FApplication.SetHintText(tip, THintDialect::Qt);
     if (!control)
         return;
-    THintInfo info = HintInfoFor(control, hint);
+    THintInfo info = HintInfoFor(control, TCodePage::FromUnicode(tip));
     FHintControl = control;
     RaiseShowHint(info);
 }
@@ -311,6 +394,7 @@ THintInfo THintTracker::HintInfoFor(QWidget* control, const std::string& hintStr
     info.CursorPos = toPoint(MouseIn(control));
     info.HideTimeout = kHintHidePauseMs;
     info.HintStr = hintStr;
+    info.Request = FApplication.MakeHintRequest(control, info.HintPos);
     return info;
 }
 

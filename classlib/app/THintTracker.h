@@ -3,6 +3,7 @@
 #include "classlib_export.h"
 
 #include "app/THintInfo.h"
+#include "app/THintRequest.h"
 #include "app/TToolTipTaker.h"
 
 #include <QObject>
@@ -49,18 +50,31 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // What the mouse points at: the control that shows the hint and its two parts.
+    // What the mouse points at: the control that shows the hint, its dialect and its two parts.
+    // A hint of the class library keeps its bytes; a Qt text is the same short and long.
     struct TMouseSource {
         QPointer<QWidget> Control;
+        THintDialect Dialect = THintDialect::ClassLibrary;
         std::string ShortHint;
         std::string LongHint;
+        QString Text;
         bool HasHint = false;
+        bool SameHint(const TMouseSource& other) const;
+    };
+    // The last probe's answer, kept while it cannot change: the same widget, answering with a
+    // tooltip of its own that does not depend on where the mouse is in it.
+    struct TProbeMemo {
+        QPointer<QWidget> Widget;
+        QString Tip;
     };
 
     void NoteMouse(QWidget* receiver, const QPoint& local, const QPoint& global);
     void NoteLeave(QWidget* receiver);
     void LookAtMouse(bool moved);
     TMouseSource SourceUnderMouse(QWidget* control);
+    QString ProbeTip(QWidget* control);
+    void NoteHintChange(QWidget* widget);
+    void PublishHint(const TMouseSource& source);
     void FollowHintControl(const TMouseSource& source, bool moved);
     void Activate();
     void ActivateProgramTip();
@@ -76,8 +90,9 @@ private:
     QPoint FMouseLocal;
     QPoint FMouseGlobal;
     bool FMouseMoved = false;
-    std::string FMouseHint;
+    TMouseSource FMouseHint;
     TMouseSource FSource;
+    TProbeMemo FProbeMemo;
     QPointer<QWidget> FHintControl;
     bool FHintActive = false;
     bool FWaitForMove = false;

@@ -1,5 +1,6 @@
 #include "TDeviceContext.h"
 
+#include "QtTextCache.h"
 #include "TextCache.h"
 #include "TextDraw.h"
 
@@ -10,7 +11,8 @@ const QImage* classlib::win32::DeviceImage(HDC dc) {
 }
 
 TDeviceContext::TDeviceContext(QImage* image)
-    : FImage(image), FBkMode(classlib::win32::OPAQUE), FTexts(std::make_unique<TextCache>()) {}
+    : FImage(image), FBkMode(classlib::win32::OPAQUE), FTexts(std::make_unique<TextCache>()),
+      FQtTexts(std::make_unique<QtTextCache>()) {}
 
 TDeviceContext::~TDeviceContext() {
     ReleasePainter();

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QImage;
+class QtTextCache;
 class TextCache;
 
 // A device context of our own: the drawing state of a canvas as the text and gradient operations
@@ -64,6 +65,8 @@ public:
 
     // The laid-out texts recently measured or drawn here, so that the next paint reuses them.
     TextCache& Texts() { return *FTexts; }
+    // The Qt texts recently measured or drawn here, laid out as Qt lays them out.
+    QtTextCache& QtTexts() { return *FQtTexts; }
 
 private:
     QImage* FImage;
@@ -73,4 +76,5 @@ private:
     TColor FBkColor = clWhite;
     int FBkMode;
     std::unique_ptr<TextCache> FTexts;
+    std::unique_ptr<QtTextCache> FQtTexts;
 };

@@ -107,6 +107,19 @@ const QPen& TextCache::Entry::PenFor(TColor color) {
 
 void TextCache::Entry::Fill(std::string_view text, const QFont& font, bool prefix) {
     FText.assign(text);
+    FUnicode = TCodePage::ToUnicode(FText);
+    FFromBytes = true;
+    LayOut(font, prefix);
+}
+
+void TextCache::Entry::Fill(QStringView text, const QFont& font, bool prefix) {
+    FText.clear();
+    FUnicode = text.toString();
+    FFromBytes = false;
+    LayOut(font, prefix);
+}
+
+void TextCache::Entry::LayOut(const QFont& font, bool prefix) {
     FFont = font;
     FPrefix = prefix;
     FGlyphs.clear();
@@ -115,7 +128,7 @@ void TextCache::Entry::Fill(std::string_view text, const QFont& font, bool prefi
     FRawFont = QRawFont::fromFont(font);
     FTabGlyphs = FRawFont.glyphIndexesForString(QString(Tab));
     FTabAdvance = metrics.horizontalAdvance(Tab);
-    Layout.SetText(TCodePage::ToUnicode(FText), prefix, [this, &metrics](QStringView piece) {
+    Layout.SetText(FUnicode, prefix, [this, &metrics](QStringView piece) {
         return advanceOf(metrics, piece, FTabAdvance);
     });
     const QFontMetrics rounded(font);
@@ -126,10 +139,27 @@ void TextCache::Entry::Fill(std::string_view text, const QFont& font, bool prefi
 }
 
 TextCache::Entry& TextCache::Find(std::string_view text, const QFont& font, bool prefix) {
+    return FindOrFill(text, font, prefix);
+}
+
+TextCache::Entry& TextCache::Find(QStringView text, const QFont& font, bool prefix) {
+    return FindOrFill(text, font, prefix);
+}
+
+bool TextCache::Holds(const Entry& entry, std::string_view text) {
+    return entry.FFromBytes && entry.FText == text;
+}
+
+bool TextCache::Holds(const Entry& entry, QStringView text) {
+    return !entry.FFromBytes && entry.FUnicode == text;
+}
+
+template <class Text>
+TextCache::Entry& TextCache::FindOrFill(Text text, const QFont& font, bool prefix) {
     ++FClock;
     Entry* leastRecent = &FEntries.front();
     for (Entry& entry : FEntries) {
-        if (entry.FLastUse != 0 && entry.FPrefix == prefix && entry.FText == text &&
+        if (entry.FLastUse != 0 && entry.FPrefix == prefix && Holds(entry, text) &&
             entry.FFont == font) {
             entry.FLastUse = FClock;
             return entry;

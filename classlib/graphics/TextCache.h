@@ -22,7 +22,7 @@
 // hint paints two texts (header and body) in two fonts; the cache keeps a few more than that.
 class CLASSLIB_EXPORT TextCache {
 public:
-    // One 8-bit text laid out in one font.
+    // One text, 8-bit or Unicode, laid out in one font.
     class Entry {
     public:
         TextLayout Layout;
@@ -48,9 +48,13 @@ public:
         };
 
         void Fill(std::string_view text, const QFont& font, bool prefix);
+        void Fill(QStringView text, const QFont& font, bool prefix);
+        void LayOut(const QFont& font, bool prefix);
         QList<QGlyphRun> RunsOf(QStringView text) const;
 
-        std::string FText;
+        std::string FText; // the 8-bit text, where it came as one
+        QString FUnicode;  // the text as laid out
+        bool FFromBytes = false;
         QFont FFont;
         QRawFont FRawFont;         // the font's own glyphs, for its tab glyph
         QList<quint32> FTabGlyphs; // the font's glyph for a tab; empty if it has none
@@ -65,8 +69,14 @@ public:
     // The layout of `text` in `font` (with or without the mnemonic prefix): kept from an earlier
     // call, or made now in place of the entry used least recently.
     Entry& Find(std::string_view text, const QFont& font, bool prefix);
+    // The same for a Unicode text.
+    Entry& Find(QStringView text, const QFont& font, bool prefix);
 
 private:
+    template <class Text> Entry& FindOrFill(Text text, const QFont& font, bool prefix);
+    static bool Holds(const Entry& entry, std::string_view text);
+    static bool Holds(const Entry& entry, QStringView text);
+
     static constexpr std::size_t Capacity = 4;
 
     std::array<Entry, Capacity> FEntries;

@@ -81,12 +81,10 @@ void drawLines(TDeviceContext& dc, TextCache::Entry& entry, const TRect& rect) {
 
 } // namespace
 
-int DrawTextA(HDC dc, const char* text, int length, TRect* rect, std::uint32_t format) {
-    if (dc == nullptr || text == nullptr || rect == nullptr)
-        return 0;
-    const std::string_view bytes(text,
-                                 length < 0 ? std::strlen(text) : static_cast<std::size_t>(length));
-    TextCache::Entry& entry = dc->Texts().Find(bytes, dc->Font(), (format & DT_NOPREFIX) == 0);
+namespace {
+
+// Measures or draws a laid-out text as DrawTextA describes.
+int drawEntry(TDeviceContext& dc, TextCache::Entry& entry, TRect* rect, std::uint32_t format) {
     entry.Layout.Wrap(rect->Width(), (format & DT_WORDBREAK) != 0);
     const int height = static_cast<int>(entry.Layout.Lines().size()) * entry.LineHeight;
     if ((format & DT_CALCRECT) != 0) {
@@ -94,8 +92,26 @@ int DrawTextA(HDC dc, const char* text, int length, TRect* rect, std::uint32_t f
         rect->Bottom = rect->Top + height;
         return height;
     }
-    drawLines(*dc, entry, *rect);
+    drawLines(dc, entry, *rect);
     return height;
+}
+
+} // namespace
+
+int DrawTextA(HDC dc, const char* text, int length, TRect* rect, std::uint32_t format) {
+    if (dc == nullptr || text == nullptr || rect == nullptr)
+        return 0;
+    const std::string_view bytes(text,
+                                 length < 0 ? std::strlen(text) : static_cast<std::size_t>(length));
+    return drawEntry(*dc, dc->Texts().Find(bytes, dc->Font(), (format & DT_NOPREFIX) == 0), rect,
+                     format);
+}
+
+int DrawTextW(HDC dc, QStringView text, TRect* rect, std::uint32_t format) {
+    if (dc == nullptr || rect == nullptr)
+        return 0;
+    return drawEntry(*dc, dc->Texts().Find(text, dc->Font(), (format & DT_NOPREFIX) == 0), rect,
+                     format);
 }
 
 int SetBkMode(HDC dc, int mode) {

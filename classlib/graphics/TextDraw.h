@@ -5,6 +5,8 @@
 #include "TDeviceContext.h"
 #include "TRect.h"
 
+#include <QStringView>
+
 #include <cstdint>
 
 namespace classlib::win32 {
@@ -25,6 +27,10 @@ constexpr int OPAQUE = 2;
 // the bottom of the last line (0 x 0 for the empty text). Returns the height of the text.
 CLASSLIB_EXPORT int DrawTextA(HDC dc, const char* text, int length, TRect* rect,
                               std::uint32_t format);
+
+// DrawTextA for a Unicode text, with the same rules: the class library's text whatever its code
+// page. The text ends at the view's end.
+CLASSLIB_EXPORT int DrawTextW(HDC dc, QStringView text, TRect* rect, std::uint32_t format);
 
 // Sets how text drawing treats the space behind characters (TRANSPARENT or OPAQUE); returns the
 // previous mode, 0 on failure.

@@ -181,13 +181,20 @@ bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy,
 }
 
 bool SetWindowTextA(HWND window, const char* text) {
+    if (text == nullptr)
+        return false;
+    return SetWindowTextW(window, TCodePage::ToUnicode(text));
+}
+
+bool SetWindowTextW(HWND window, const QString& text) {
     THintWindow* hintWindow = findWindow(window);
-    if (hintWindow == nullptr || text == nullptr)
+    if (hintWindow == nullptr)
         return false;
     // The window system ends lines with CR LF (or a lone CR), Qt's texts with LF alone.
-    hintWindow->SetAccessibleText(TCodePage::ToUnicode(text)
-                                      .replace(QLatin1String("\r\n"), QLatin1String("\n"))
-                                      .replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    QString name = text;
+    name.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    hintWindow->SetAccessibleText(name);
     return true;
 }
 

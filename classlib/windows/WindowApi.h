@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+class QString;
 class QWidget;
 class TRegion;
 
@@ -134,6 +135,8 @@ CLASSLIB_EXPORT bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, i
 // stays, as the window manager and tools tell hint windows by it. False for an unknown window or
 // a null text.
 CLASSLIB_EXPORT bool SetWindowTextA(HWND window, const char* text);
+// SetWindowTextA for a Unicode text, taken whole: a NUL is a character like any other.
+CLASSLIB_EXPORT bool SetWindowTextW(HWND window, const QString& text);
 
 // Makes the top-level window of `owner` the window's owner, its transient parent from the next
 // show on: on Wayland a popup placed relative to it, which never takes the focus; on X11 nothing

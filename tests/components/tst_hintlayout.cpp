@@ -1,9 +1,19 @@
 #include "HintLayout.h"
 #include "strings/Exceptions.h"
+#include "strings/TCodePage.h"
 
 #include <QtTest>
 
 // Hint texts are 8-bit; "\x95" is the header marker.
+namespace {
+
+// A hint text of the class library as the component reads it: its code page's Unicode.
+QString ansi(const QByteArray& bytes) {
+    return TCodePage::ToUnicode(bytes.toStdString());
+}
+
+} // namespace
+
 class TestHintLayout : public QObject {
     Q_OBJECT
 
@@ -68,9 +78,9 @@ void TestHintLayout::splitsHeaderAndBody() {
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, header);
     QFETCH(QByteArray, body);
-    const HintLayout::ParsedHint hint = HintLayout::ParseHint(text.toStdString());
-    QCOMPARE(QByteArray::fromStdString(hint.Header), header);
-    QCOMPARE(QByteArray::fromStdString(hint.Body), body);
+    const HintLayout::ParsedHint hint = HintLayout::ParseHint(ansi(text));
+    QCOMPARE(hint.Header, ansi(header));
+    QCOMPARE(hint.Body, ansi(body));
 }
 
 void TestHintLayout::unclosedHeaderMarkerIsARangeError_data() {
@@ -82,7 +92,7 @@ void TestHintLayout::unclosedHeaderMarkerIsARangeError_data() {
 
 void TestHintLayout::unclosedHeaderMarkerIsARangeError() {
     QFETCH(QByteArray, text);
-    QVERIFY_THROWS_EXCEPTION(ERangeError, HintLayout::ParseHint(text.toStdString()));
+    QVERIFY_THROWS_EXCEPTION(ERangeError, HintLayout::ParseHint(ansi(text)));
 }
 
 void TestHintLayout::computesFullAndCollapsedSizes_data() {

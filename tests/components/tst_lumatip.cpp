@@ -350,7 +350,7 @@ void TestLumatip::requestIsLatchedUntilTheHintChanges() {
     QVERIFY(!f.tip->HideTimer()->Enabled());
     f.raiseShowHint();
     QVERIFY(f.tip->HintWindow() != 0);
-    QCOMPARE(f.tip->Text(), std::string("This is Label1"));
+    QCOMPARE(f.tip->Text(), QString("This is Label1"));
     Application->SetHint(std::string());
 }
 
@@ -473,8 +473,8 @@ void TestLumatip::unclosedHeaderMarkerLatchesWithoutWindow() {
     QVERIFY_THROWS_EXCEPTION(ERangeError, f.raiseShowHint());
     QCOMPARE(f.tip->HintWindow(), HWND(0));
     QVERIFY(f.tip->Showing());
-    QCOMPARE(f.tip->Header(), std::string("Edit1"));
-    QCOMPARE(f.tip->Text(), std::string("This is Edit1"));
+    QCOMPARE(f.tip->Header(), QString("Edit1"));
+    QCOMPARE(f.tip->Text(), QString("This is Edit1"));
     Application->SetHint(std::string());
     QVERIFY(!f.tip->Showing());
 }
@@ -484,8 +484,8 @@ void TestLumatip::emptyHintClearsTheHeader() {
     f.requestHint(edit1Hint);
     Application->SetHint(std::string());
     f.raiseShowHint();
-    QCOMPARE(f.tip->Header(), std::string());
-    QCOMPARE(f.tip->Text(), std::string());
+    QCOMPARE(f.tip->Header(), QString());
+    QCOMPARE(f.tip->Text(), QString());
     Application->SetHint("x");
 }
 

@@ -62,7 +62,7 @@ private slots:
     void qtNeverShowsItsOwnTooltip();
     void movingToAnotherWidgetShowsItsHint();
     void itemsOfAViewShowTheirOwnHints();
-    void unclosedHeaderIsReported();
+    void unclosedHeaderShowsWhole();
     void applicationObjectGoesWithTheQApplication();
     void programsOwnApplicationObjectIsKept();
     void initWithoutQApplicationRaises();
@@ -138,17 +138,17 @@ void TestPlainQtProgram::tooltipShowsAsHint_data() {
                                << "Writes the document.";
     QTest::newRow("bullet later is body")
         << QStringLiteral("Step • one") << false << 1252 << "" << QStringLiteral("Step • one");
-    QTest::newRow("rich text as plain text")
+    QTest::newRow("rich text stays rich")
         << "<b>Autosave</b> every <i>five</i> minutes" << false << 1252 << ""
-        << "Autosave every five minutes";
+        << "<b>Autosave</b> every <i>five</i> minutes";
     QTest::newRow("rich text with header")
         << QStringLiteral("<p>•Save•<b>now</b></p>") << false << 1252 << "Save"
-        << "now";
+        << "<p><b>now</b></p>";
     QTest::newRow("parent's tooltip") << "Document tools" << true << 1252 << ""
                                       << "Document tools";
     QTest::newRow("characters outside the code page")
         << QStringLiteral("Price in €, 日本") << false << 1252 << ""
-        << QStringLiteral("Price in €, ??");
+        << QStringLiteral("Price in €, 日本");
     QTest::newRow("other code page") << QStringLiteral("•Файл•Сохранить") << false << 1251
                                      << QStringLiteral("Файл") << QStringLiteral("Сохранить");
 }
@@ -167,8 +167,8 @@ void TestPlainQtProgram::tooltipShowsAsHint() {
     QVERIFY(Application != nullptr);
 
     QVERIFY(restOn(button));
-    QCOMPARE(TCodePage::ToUnicode(tip->Header()), header);
-    QCOMPARE(TCodePage::ToUnicode(tip->Text()), body);
+    QCOMPARE(tip->Header(), header);
+    QCOMPARE(tip->Text(), body);
     QTRY_VERIFY(visibleHintWindow() != nullptr);
     QVERIFY(!QToolTip::isVisible());
 }
@@ -185,7 +185,7 @@ void TestPlainQtProgram::qtNeverShowsItsOwnTooltip() {
     QHelpEvent help(QEvent::ToolTip, local, button->mapToGlobal(local));
     QApplication::sendEvent(button, &help);
     QVERIFY(!QToolTip::isVisible());
-    QCOMPARE(TCodePage::ToUnicode(tip->Text()), QStringLiteral("Writes the document."));
+    QCOMPARE(tip->Text(), QStringLiteral("Writes the document."));
 }
 
 void TestPlainQtProgram::movingToAnotherWidgetShowsItsHint() {
@@ -197,8 +197,8 @@ void TestPlainQtProgram::movingToAnotherWidgetShowsItsHint() {
 
     QCursor::setPos(centreOf(otherButton));
     QTRY_VERIFY(tip->HintWindow() != 0 && tip->HintWindow() != first);
-    QCOMPARE(tip->Header(), std::string());
-    QCOMPARE(TCodePage::ToUnicode(tip->Text()), QStringLiteral("Ends the program."));
+    QCOMPARE(tip->Header(), QString());
+    QCOMPARE(tip->Text(), QStringLiteral("Ends the program."));
 }
 
 // An item's tooltip (Qt::ToolTipRole) is a hint with header and body; the next item's replaces it.
@@ -215,8 +215,8 @@ void TestPlainQtProgram::itemsOfAViewShowTheirOwnHints() {
     QWidget* items = tree->viewport();
     QCursor::setPos(items->mapToGlobal(tree->visualItemRect(first).center()));
     QTRY_VERIFY(tip->HintWindow() != 0);
-    QCOMPARE(tip->Header(), std::string("First"));
-    QCOMPARE(tip->Text(), std::string("The first item."));
+    QCOMPARE(tip->Header(), QString("First"));
+    QCOMPARE(tip->Text(), QString("The first item."));
     const HWND firstHint = tip->HintWindow();
 
     QCursor::setPos(items->mapToGlobal(tree->visualItemRect(second).center()));
@@ -228,24 +228,27 @@ void TestPlainQtProgram::itemsOfAViewShowTheirOwnHints() {
                                return w->windowTitle() == QLatin1String(TLumatip::WindowTitle);
                            }),
              1);
-    QCOMPARE(tip->Text(), std::string("The second item."));
+    QCOMPARE(tip->Text(), QString("The second item."));
     QVERIFY(!QToolTip::isVisible());
 }
 
-// A tooltip that opens a header and never closes it cannot be parsed: the error goes to the
-// application's exception handling, and no hint and no Qt tooltip shows.
-void TestPlainQtProgram::unclosedHeaderIsReported() {
+// A tooltip that opens a header and never closes it was written for Qt, not for the component: it
+// shows whole as the body, and nothing reaches the program's exception handling.
+void TestPlainQtProgram::unclosedHeaderShowsWhole() {
     startProgram();
-    button->setToolTip(QStringLiteral("•Save, with no end to the header"));
+    const QString text = QStringLiteral("•Save, with no end to the header");
+    button->setToolTip(text);
     QVERIFY(startComponent());
     QStringList reported;
     Application->SetOnException([&reported](TObject*, const Exception& e) {
         reported << QString::fromStdString(e.Message());
     });
 
-    QCursor::setPos(centreOf(button));
-    QTRY_COMPARE(reported.size(), 1);
-    QCOMPARE(tip->HintWindow(), HWND(0));
+    QVERIFY(restOn(button));
+    QTRY_VERIFY(visibleHintWindow() != nullptr);
+    QCOMPARE(tip->Header(), QString());
+    QCOMPARE(tip->Text(), text);
+    QCOMPARE(reported, QStringList());
     QVERIFY(!QToolTip::isVisible());
 }
 

@@ -11,6 +11,7 @@
 #include "graphics/TFont.h"
 #include "graphics/TextDraw.h"
 #include "strings/Exceptions.h"
+#include "strings/TCodePage.h"
 #include "windows/WindowApi.h"
 
 #include <QApplication>
@@ -29,7 +30,7 @@ namespace {
 constexpr std::size_t OneMegabyte = std::size_t{1} << 20;
 constexpr int Many = 10000;
 constexpr int GrowthTicks = HintLayout::AnimStart / HintLayout::AnimStepSize;
-const std::string Marker(1, HintLayout::HeaderMarker);
+const std::string Marker(1, '\x95');
 
 std::string repeated(const std::string& piece, std::size_t count) {
     std::string text;
@@ -130,7 +131,8 @@ void TestBadHint::hugeTextsRunAWholeHint() {
     QVERIFY(f.tip->HintWindow() != 0);
     const TSize body = measured(*f.tip->TextFont(), plainBody, DT_NOPREFIX);
     // A smart hint is measured with its collapsed header.
-    const std::string shownHeader = f.tip->Header() + (smart ? HintLayout::CollapsedSuffix : "");
+    const std::string shownHeader = TCodePage::FromUnicode(
+        f.tip->Header() + (smart ? QString(HintLayout::CollapsedSuffix) : QString()));
     const TSize header = measured(*f.tip->HeaderFont(), shownHeader, 0);
     // Measured in full, shown no larger than the screen.
     const int screenWidth = Application->Screen().Width();
@@ -178,7 +180,7 @@ void TestBadHint::unclosedHeaderIsReportedAndTheNextHintShows() {
 
     QVERIFY(!f.requestHint(Marker + "Edit1" + Marker + "This is Edit1"));
     QVERIFY(f.tip->HintWindow() != 0);
-    QCOMPARE(f.tip->Header(), std::string("Edit1"));
+    QCOMPARE(f.tip->Header(), QString("Edit1"));
     f.tick(GrowthTicks);
     Application->SetHint(std::string());
     QCOMPARE(f.tip->HintWindow(), HWND(0));

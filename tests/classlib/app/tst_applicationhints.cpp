@@ -155,7 +155,7 @@ void TestApplicationHints::hintFollowsTheControlUnderTheMouse() {
     QTRY_COMPARE(app->Hint(), std::string("Long A"));
 
     HintWindow::pointAt(form->plain);
-    QTRY_COMPARE(app->Hint(), std::string("Bold tip"));
+    QTRY_COMPARE(app->Hint(), std::string("<b>Bold</b> tip"));
 
     // A control without a hint shows its parent's.
     HintWindow::pointAt(form->inner);
@@ -164,7 +164,7 @@ void TestApplicationHints::hintFollowsTheControlUnderTheMouse() {
     // The window's own area has no hint.
     QCursor::setPos(form->window->mapToGlobal(QPoint(390, 90)));
     QTRY_COMPARE(app->Hint(), std::string());
-    QCOMPARE(hintChanges, (std::vector<std::string>{"Long A", "Bold tip", "Panel", ""}));
+    QCOMPARE(hintChanges, (std::vector<std::string>{"Long A", "<b>Bold</b> tip", "Panel", ""}));
 }
 
 void TestApplicationHints::hintChangedOnlyWhenTextChanges() {
@@ -176,7 +176,7 @@ void TestApplicationHints::hintChangedOnlyWhenTextChanges() {
     }
     HintWindow::deliverAt(form->plain);
     app->CheckHint();
-    QCOMPARE(hintChanges, (std::vector<std::string>{"Long A", "Bold tip"}));
+    QCOMPARE(hintChanges, (std::vector<std::string>{"Long A", "<b>Bold</b> tip"}));
 
     // A hint the program sets raises the event and stays until the mouse points elsewhere.
     app->SetHint("set by the program");
@@ -185,7 +185,7 @@ void TestApplicationHints::hintChangedOnlyWhenTextChanges() {
     HintWindow::deliverAt(form->first);
     app->CheckHint();
     QCOMPARE(hintChanges,
-             (std::vector<std::string>{"Long A", "Bold tip", "set by the program", "Long A"}));
+             (std::vector<std::string>{"Long A", "<b>Bold</b> tip", "set by the program", "Long A"}));
 }
 
 void TestApplicationHints::showHintAfterPauseWithShortPart() {
@@ -235,7 +235,7 @@ void TestApplicationHints::standardHintShownWhenCanShowStays() {
     // Another control: the new hint replaces the old one after the next rest.
     HintWindow::pointAt(form->plain);
     QTRY_COMPARE(showHintCalls.size(), std::size_t(2));
-    QTRY_COMPARE(QToolTip::text(), QString("Bold tip"));
+    QTRY_COMPARE(QToolTip::text(), QString("<b>Bold</b> tip"));
 
     // Qt fades its tooltip out, so it goes a moment later.
     QCursor::setPos(kOutside);
@@ -291,7 +291,7 @@ void TestApplicationHints::handlerExceptionGoesToOnExceptionAndLoopGoesOn() {
 
     HintWindow::pointAt(form->plain);
     QTRY_COMPARE(messages.size(), std::size_t(4));
-    QCOMPARE(app->Hint(), std::string("Bold tip"));
+    QCOMPARE(app->Hint(), std::string("<b>Bold</b> tip"));
 }
 
 QTEST_MAIN(TestApplicationHints)

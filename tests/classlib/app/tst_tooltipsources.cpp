@@ -210,9 +210,9 @@ void TestToolTipSources::addSources() {
     QTest::addColumn<std::string>("longHint");
 
     const std::string item = ansi(kItemTip);
-    QTest::newRow("widget tooltip, split at |")
-        << SourceFactory(widgetToolTip) << std::string("Save")
-        << ansi(QStringLiteral("•Save•Writes the document."));
+    // A Qt tooltip's "|" is a character like any other.
+    const std::string withBar = ansi(QStringLiteral("Save|•Save•Writes the document."));
+    QTest::newRow("widget tooltip, | kept") << SourceFactory(widgetToolTip) << withBar << withBar;
     QTest::newRow("tree item") << SourceFactory(treeItem) << item << item;
     QTest::newRow("table cell") << SourceFactory(tableCell) << item << item;
     QTest::newRow("header section") << SourceFactory(headerSection) << item << item;
@@ -298,7 +298,7 @@ void TestToolTipSources::sourceShowsInALumatipWindow() {
     restOn(spot);
     QTRY_VERIFY(tip.HintWindow() != 0);
     QTRY_VERIFY(classlib::win32::WindowWidget(tip.HintWindow())->isVisible());
-    const HintLayout::ParsedHint expected = HintLayout::ParseHint(longHint);
+    const HintLayout::ParsedHint expected = HintLayout::ParseQtHint(TCodePage::ToUnicode(longHint));
     QCOMPARE(tip.Header(), expected.Header);
     QCOMPARE(tip.Text(), expected.Body);
     QVERIFY(!QToolTip::isVisible());

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "classlib_export.h"
+
+#include <QFont>
+#include <QString>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+// The few Qt texts a device context measured or drew last, each laid out once in its font at its
+// width, so that a hint repainted every animation tick neither shapes nor parses its text again.
+// Plain text is laid out as Qt's painter lays out a label's text; rich text is a text document.
+class CLASSLIB_EXPORT QtTextCache {
+public:
+    // What a laid-out text depends on besides its characters and its font.
+    struct Shape {
+        bool Rich = false;
+        bool WordBreak = false;
+        Qt::LayoutDirection Direction = Qt::LeftToRight;
+        int Width = 0; // the width lines wrap at and align in
+        friend bool operator==(const Shape&, const Shape&) = default;
+    };
+
+    class Entry {
+    public:
+        // Width of the widest line and height of all lines, in whole pixels.
+        int Width() const { return FWidth; }
+        int Height() const { return FHeight; }
+        // Draws the text with its top-left corner at `origin`, in `color`.
+        void Draw(QPainter& painter, const QPointF& origin, const QColor& color);
+
+    private:
+        friend class QtTextCache;
+        void Fill(const QString& text, const QFont& font, const Shape& shape);
+        void LayOutPlain();
+        void LayOutRich();
+
+        QString FText;
+        QFont FFont;
+        Shape FShape;
+        std::uint64_t FLastUse = 0; // 0: never filled
+        std::unique_ptr<QTextLayout> FPlain;
+        std::unique_ptr<QTextDocument> FRich;
+        int FWidth = 0;
+        int FHeight = 0;
+    };
+
+    // The layout of `text` in `font` shaped as `shape`: kept from an earlier call, or made now in
+    // place of the entry used least recently.
+    Entry& Find(const QString& text, const QFont& font, const Shape& shape);
+
+private:
+    // A hint measures and draws header and body, and the header once more with its suffix.
+    static constexpr std::size_t Capacity = 6;
+    std::array<Entry, Capacity> FEntries;
+    std::uint64_t FClock = 0;
+};

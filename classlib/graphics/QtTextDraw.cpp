@@ -1,0 +1,53 @@
+#include "QtTextDraw.h"
+
+#include "QtTextCache.h"
+#include "TDeviceContext.h"
+
+#include <QColor>
+#include <QPainter>
+#include <QTextDocumentFragment>
+
+namespace {
+
+QColor toQColor(TColor rgb) {
+    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+QtTextCache::Shape shapeOf(std::uint32_t format, int width) {
+    QtTextCache::Shape shape;
+    shape.Rich = (format & QtTextRich) != 0;
+    shape.WordBreak = (format & QtTextWordBreak) != 0;
+    shape.Direction = (format & QtTextRightToLeft) != 0 ? Qt::RightToLeft : Qt::LeftToRight;
+    shape.Width = width;
+    return shape;
+}
+
+} // namespace
+
+int DrawQtText(classlib::win32::HDC dc, const QString& text, TRect* rect, std::uint32_t format) {
+    if (dc == nullptr || rect == nullptr)
+        return 0;
+    QtTextCache::Entry& entry =
+        dc->QtTexts().Find(text, dc->Font(), shapeOf(format, rect->Width()));
+    if ((format & QtTextCalcRect) != 0) {
+        rect->Right = rect->Left + entry.Width();
+        rect->Bottom = rect->Top + entry.Height();
+        return entry.Height();
+    }
+    QPainter* painter = dc->Painter();
+    if (painter == nullptr)
+        return entry.Height();
+    painter->save();
+    painter->setClipRect(QRect(rect->Left, rect->Top, rect->Width(), rect->Height()));
+    entry.Draw(*painter, QPointF(rect->Left, rect->Top), toQColor(dc->TextColor()));
+    painter->restore();
+    return entry.Height();
+}
+
+bool IsQtRichText(const QString& text) {
+    return Qt::mightBeRichText(text);
+}
+
+QString QtPlainText(const QString& text, bool rich) {
+    return rich ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+}
