@@ -77,6 +77,10 @@ void TLumatip::ReleaseApplicationEvents() {
 }
 
 void TLumatip::Init() {
+    if (ApplicationStartingUp()) {
+        CallWhenApplicationReady(FLifetime, [this] { Init(); });
+        return;
+    }
     // A plain Qt Widgets program has no application object of its own; it gets one here.
     AttachApplication();
     RegisterClassA();

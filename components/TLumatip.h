@@ -30,7 +30,9 @@ public:
     // Connects the component to the application's hint machinery. Call once the stored properties
     // are in place; until then the application shows its own hints. In a program that made only a
     // QApplication, this also creates the application object and attaches it to the QApplication
-    // (see AttachApplication); raises EOSError where no QApplication runs.
+    // (see AttachApplication); raises EOSError where no QApplication runs. Called while the
+    // QApplication is still being built (from Qt's start-up hook for libraries), it does its work
+    // once the application's event loop turns.
     void Init();
 
     int ShowDelay() const { return FShowDelay; }
@@ -167,6 +169,8 @@ private:
     std::unique_ptr<TTimer> FExpandTimer;
     std::unique_ptr<TZelvarGradient> FBkGradient;
     TColor FRectColor = DefaultRectColor;
+    // Expires with the component, so that an Init left for later is dropped with it.
+    std::shared_ptr<int> FLifetime = std::make_shared<int>(0);
 };
 
 // Makes TLumatip known to the form loader; a program calls it before it loads a form that holds

@@ -1,6 +1,7 @@
 #include "ApplicationAttach.h"
 
 #include "app/TApplication.h"
+#include "strings/CallGuarded.h"
 #include "strings/Exceptions.h"
 
 #include <QApplication>
@@ -35,4 +36,18 @@ TApplication& AttachApplication() {
     qAddPostRoutine(releaseAttachedApplication);
     attachedApplication() = std::move(attached);
     return *Application;
+}
+
+bool ApplicationStartingUp() {
+    return QCoreApplication::instance() != nullptr && QCoreApplication::startingUp();
+}
+
+void CallWhenApplicationReady(std::weak_ptr<void> alive, std::function<void()> ready) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [alive = std::move(alive), ready = std::move(ready)] {
+            if (!alive.expired())
+                CallGuarded(ready);
+        },
+        Qt::QueuedConnection);
 }

@@ -228,7 +228,9 @@ Spot TestToolTipSources::build(const SourceFactory& factory) {
     window->setGeometry(kWindowGeometry);
     const Spot spot = factory(window.get());
     window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
+    // Qt shows tooltips in the active window only.
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.get()))
         return {};
     return spot;
 }
