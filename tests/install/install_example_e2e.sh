@@ -36,6 +36,10 @@ top=$win_top
 window_width=$win_width
 window_height=$win_height
 
+# A program shows tooltips in its active window only; without a window manager the test gives it
+# the focus, as a window manager would.
+xdotool windowfocus --sync "$window"
+
 # Rest the mouse on Save, whose tooltip has a header: the component's hint window comes up.
 xdotool mousemove $((left + save_button[0] - 10)) $((top + save_button[1])) \
   mousemove $((left + save_button[0])) $((top + save_button[1]))
