@@ -45,6 +45,11 @@ void QtTextCache::Entry::Fill(const QString& text, const QFont& font, const Shap
     FShape = shape;
     FPlain.reset();
     FRich.reset();
+    FWidth = 0;
+    FHeight = 0;
+    // The empty text has no line, as an empty header takes no room above the body.
+    if (text.isEmpty())
+        return;
     if (shape.Rich)
         LayOutRich();
     else
@@ -69,7 +74,7 @@ void QtTextCache::Entry::LayOutPlain() {
     }
     FPlain->endLayout();
     FWidth = wholePixels(width);
-    FHeight = FPlain->lineCount() > 0 ? wholePixels(height) : 0;
+    FHeight = wholePixels(height);
 }
 
 void QtTextCache::Entry::LayOutRich() {
