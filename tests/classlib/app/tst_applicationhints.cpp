@@ -1,5 +1,6 @@
 #include "app/TApplication.h"
 #include "app/THintSource.h"
+#include "app/THintTracker.h"
 #include "graphics/TDeviceContext.h"
 #include "strings/Exceptions.h"
 #include "windows/WindowApi.h"
@@ -83,6 +84,19 @@ public:
     QLabel* inner;
 };
 
+// When the last mouse move reached the program, as Qt delivered it.
+class MoveClock : public QObject {
+public:
+    QElapsedTimer sinceMove;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseMove && watched->isWidgetType())
+            sinceMove.start();
+        return false;
+    }
+};
+
 struct ShowHintCall {
     std::string hintStr;
     QWidget* control;
@@ -108,6 +122,12 @@ private slots:
     void qtToolTipEventsAreSwallowed();
     void hintWindowsAreNeverUnderTheMouse();
     void handlerExceptionGoesToOnExceptionAndLoopGoesOn();
+    void hintIsNeverDueBeforeItsPause_data();
+    void hintIsNeverDueBeforeItsPause();
+    void hintSetWhileTheMouseRestsIsReadAtOnce();
+    void ownToolTipIsAskedForOncePerVisit();
+    void qtTextShowsInTheActiveWindowOnly_data();
+    void qtTextShowsInTheActiveWindowOnly();
 
 private:
     void recordShowHint(bool canShow);
@@ -184,8 +204,8 @@ void TestApplicationHints::hintChangedOnlyWhenTextChanges() {
     QCOMPARE(app->Hint(), std::string("set by the program"));
     HintWindow::deliverAt(form->first);
     app->CheckHint();
-    QCOMPARE(hintChanges,
-             (std::vector<std::string>{"Long A", "<b>Bold</b> tip", "set by the program", "Long A"}));
+    QCOMPARE(hintChanges, (std::vector<std::string>{"Long A", "<b>Bold</b> tip",
+                                                    "set by the program", "Long A"}));
 }
 
 void TestApplicationHints::showHintAfterPauseWithShortPart() {
@@ -292,6 +312,101 @@ void TestApplicationHints::handlerExceptionGoesToOnExceptionAndLoopGoesOn() {
     HintWindow::pointAt(form->plain);
     QTRY_COMPARE(messages.size(), std::size_t(4));
     QCOMPARE(app->Hint(), std::string("<b>Bold</b> tip"));
+}
+
+void TestApplicationHints::hintIsNeverDueBeforeItsPause_data() {
+    QTest::addColumn<int>("pauseMs");
+    QTest::newRow("40 ms") << 40;
+    QTest::newRow("250 ms") << 250;
+    QTest::newRow("1000 ms") << 1000;
+}
+
+// A coarse timer may fire a twentieth of its interval early; the rest timer never does.
+void TestApplicationHints::hintIsNeverDueBeforeItsPause() {
+    QFETCH(int, pauseMs);
+    constexpr int kRests = 3;
+    MoveClock clock;
+    qApp->installEventFilter(&clock);
+    std::vector<qint64> rested;
+    app->SetHintPause(pauseMs);
+    app->SetOnShowHint([&](std::string&, bool& canShow, THintInfo&) {
+        rested.push_back(clock.sinceMove.elapsed());
+        canShow = false;
+    });
+    for (int i = 0; i < kRests; ++i) {
+        HintWindow::pointAt(form->first, QPoint(5 + i, 5));
+        QTRY_COMPARE_WITH_TIMEOUT(rested.size(), std::size_t(i + 1), pauseMs + 5000);
+    }
+    qApp->removeEventFilter(&clock);
+    for (const qint64 ms : rested)
+        QVERIFY2(ms >= pauseMs, qPrintable(QStringLiteral("%1 ms").arg(ms)));
+}
+
+// As Qt notices a widget's changed tooltip under the mouse, the application notices a changed hint
+// of a control of the class library without the mouse moving.
+void TestApplicationHints::hintSetWhileTheMouseRestsIsReadAtOnce() {
+    HintWindow::pointAt(form->first);
+    QTRY_COMPARE(app->Hint(), std::string("Long A"));
+    THintSource::SetHint(form->first, "Short B|Long B");
+    QTRY_COMPARE(app->Hint(), std::string("Long B"));
+    QCOMPARE(hintChanges.back(), std::string("Long B"));
+    QCOMPARE(app->HintDialect(), THintDialect::ClassLibrary);
+}
+
+// Asking a widget for its tooltip makes Qt lay the text out; a widget's own tooltip is asked for
+// once while the mouse moves over it, and again once it changes.
+void TestApplicationHints::ownToolTipIsAskedForOncePerVisit() {
+    CountingLabel* label = form->plain;
+    for (int x = 5; x < 45; x += 5) {
+        HintWindow::deliverAt(label, QPoint(x, 10));
+        app->CheckHint();
+    }
+    QCOMPARE(app->Hint(), std::string("<b>Bold</b> tip"));
+    QCOMPARE(label->toolTipEvents, 1);
+
+    label->setToolTip("Changed tip");
+    QTRY_COMPARE(app->Hint(), std::string("Changed tip"));
+    QCOMPARE(label->toolTipEvents, 2);
+}
+
+void TestApplicationHints::qtTextShowsInTheActiveWindowOnly_data() {
+    QTest::addColumn<bool>("classLibraryHint");
+    QTest::addColumn<bool>("alwaysShowToolTips");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("Qt tooltip") << false << false << false;
+    QTest::newRow("Qt tooltip, window always shows tooltips") << false << true << true;
+    QTest::newRow("class library hint") << true << false << true;
+}
+
+// Qt shows a tooltip in the active window only, unless the window always shows them; a hint of the
+// class library shows in any window of the program.
+void TestApplicationHints::qtTextShowsInTheActiveWindowOnly() {
+    QFETCH(bool, classLibraryHint);
+    QFETCH(bool, alwaysShowToolTips);
+    QFETCH(bool, shown);
+    recordShowHint(false);
+    QWidget other;
+    other.setGeometry(QRect(kWindowPos + QPoint(0, 200), QSize(200, 80)));
+    other.setAttribute(Qt::WA_AlwaysShowToolTips, alwaysShowToolTips);
+    auto* label = new QLabel("other", &other);
+    label->setGeometry(0, 0, 100, 40);
+    if (classLibraryHint) {
+        THintSource::SetHint(label, "Other");
+        THintSource::SetShowHint(label, true);
+    } else {
+        label->setToolTip("Other");
+    }
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    form->window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form->window.get()));
+    QVERIFY(!other.isActiveWindow());
+
+    HintWindow::pointAt(label);
+    QTRY_COMPARE(app->Hint(), std::string("Other"));
+    // The rest is over once no timer of the hint machinery runs.
+    QTRY_VERIFY(!app->HintTracker()->TimerActive());
+    QCOMPARE(showHintCalls.size(), std::size_t(shown ? 1 : 0));
 }
 
 QTEST_MAIN(TestApplicationHints)
