@@ -29,6 +29,7 @@ std::unique_ptr<TLumatip> demoTip(std::size_t index) {
     auto tip = std::make_unique<TLumatip>(nullptr);
     styleAsDemo(*tip);
     Application->SetHint(demoHints().at(index));
+    tip->SetRequest(Application->MakeHintRequest(nullptr, TPoint{}));
     tip->HintParser();
     tip->MeasureHint();
     return tip;

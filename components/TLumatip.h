@@ -82,6 +82,9 @@ public:
     const QString& Text() const { return FText; }
     // The hint being shown or last shown, as it was handed down.
     const THintRequest& Request() const { return FRequest; }
+    // Takes `request` as the hint the next steps build (HintParser, MeasureHint, PaintHDC) without
+    // showing it: for tools that run the steps one by one. ShowLumatip takes its own.
+    void SetRequest(const THintRequest& request) { FRequest = request; }
     int HeaderHeight() const { return FHeaderHeight; }
     int HintWidth() const { return FHintWidth; }
     int HintHeight() const { return FHintHeight; }

@@ -1,0 +1,66 @@
+// A text written for Qt, of any bytes read as UTF-8 (plain or rich, in either direction), through
+// the component's own steps: HintParser, MeasureHint and PaintHDC, collapsed and expanded. A Qt
+// text never raises: whatever it says, it is shown. The first byte picks the options; the rest is
+// the tooltip.
+#include "DemoLooks.h"
+#include "FuzzApplication.h"
+#include "HintLayout.h"
+#include "TLumatip.h"
+#include "app/TApplication.h"
+#include "graphics/TBitmap.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr std::uint8_t SmartBit = 0x01;
+constexpr std::uint8_t RightToLeftBit = 0x02;
+constexpr int InsetShift = 5; // the top three bits: the animation's swell, 0..7 pixels
+
+void paintAtInset(TLumatip& tip, int inset) {
+    const int width = tip.HintWidth() + 2 * inset;
+    const int height = tip.HintHeight() + 2 * inset;
+    tip.PaintHDC(width, height, inset, inset);
+    if (tip.Bitmap()->Width() != width || tip.Bitmap()->Height() != height)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    FuzzApplication::Start();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return 0;
+    const std::uint8_t flags = data[0];
+    auto tip = std::make_unique<TLumatip>(nullptr);
+    styleAsDemo(*tip);
+    tip->SetSmart((flags & SmartBit) != 0);
+    Application->SetHintText(QString::fromUtf8(reinterpret_cast<const char*>(data + 1),
+                                               static_cast<qsizetype>(size - 1)),
+                             THintDialect::Qt);
+    THintRequest request = Application->MakeHintRequest(nullptr, TPoint{});
+    request.Direction = (flags & RightToLeftBit) != 0 ? Qt::RightToLeft : Qt::LeftToRight;
+    tip->SetRequest(request);
+    tip->HintParser();
+    tip->MeasureHint();
+    if (tip->HintWidth() < HintLayout::Margin || tip->HintHeight() < HintLayout::Margin ||
+        tip->FullWidth() < tip->HintWidth() - HintLayout::Margin ||
+        tip->FullHeight() < tip->HintHeight())
+        std::abort();
+    paintAtInset(*tip, flags >> InsetShift);
+    if (tip->Smart()) {
+        tip->SetSmart(false);
+        tip->MeasureHint();
+        paintAtInset(*tip, 0);
+    }
+    return 0;
+}
