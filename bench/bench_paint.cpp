@@ -104,6 +104,50 @@ void qtTooltipLabel(benchmark::State& state) {
 }
 BENCHMARK(qtTooltipLabel)->DenseRange(0, 11);
 
+// Texts written for Qt, drawn by Qt's own layout: rich text, and Japanese with a header.
+const QString& qtDialectText(std::size_t index) {
+    static const QString texts[] = {
+        QStringLiteral("<b>Autosave</b> every <i>five</i> minutes<ul><li>on exit</li>"
+                       "<li>before a build</li></ul>"),
+        QStringLiteral("•保存•文書をディスクに書き込みます。\n変更は元に戻せません。")};
+    return texts[index];
+}
+
+std::unique_ptr<TLumatip> qtDialectTip(std::size_t index) {
+    auto tip = std::make_unique<TLumatip>(nullptr);
+    styleAsDemo(*tip);
+    Application->SetHintText(qtDialectText(index), THintDialect::Qt);
+    tip->SetRequest(Application->MakeHintRequest(nullptr, TPoint{}));
+    tip->HintParser();
+    tip->MeasureHint();
+    return tip;
+}
+
+void lumatipQtTextFrame(benchmark::State& state) {
+    auto tip = qtDialectTip(static_cast<std::size_t>(state.range(0)));
+    paintFrames(state, *tip);
+}
+BENCHMARK(lumatipQtTextFrame)->DenseRange(0, 1);
+
+void qtTooltipLabelQtText(benchmark::State& state) {
+    const QString& text = qtDialectText(static_cast<std::size_t>(state.range(0)));
+    QLabel label;
+    label.setWindowFlags(Qt::ToolTip);
+    label.setPalette(QToolTip::palette());
+    label.setFont(QToolTip::font());
+    label.setWordWrap(Qt::mightBeRichText(text));
+    QImage image;
+    for (auto _ : state) {
+        label.setText(text);
+        label.adjustSize();
+        if (image.size() != label.size())
+            image = QImage(label.size(), QImage::Format_RGB32);
+        label.render(&image);
+        label.setText(QString());
+    }
+}
+BENCHMARK(qtTooltipLabelQtText)->DenseRange(0, 1);
+
 } // namespace
 
 int main(int argc, char** argv) {
