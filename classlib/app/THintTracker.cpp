@@ -217,10 +217,9 @@ bool THintTracker::eventFilter(QObject* watched, QEvent* event) {
 
 // A hint under the mouse that changes is read again at once, as Qt reads a changed tooltip.
 void THintTracker::NoteHintChange(QWidget* widget) {
-    if (!isSelfOrAncestor(widget, FMouseControl))
-        return;
-    FProbeMemo = {};
-    if (!FLookSoon.isActive())
+    if (isSelfOrAncestor(widget, FProbeMemo.Widget))
+        FProbeMemo = {};
+    if (isSelfOrAncestor(widget, FMouseControl) && !FLookSoon.isActive())
         FLookSoon.start();
 }
 

@@ -367,6 +367,13 @@ void TestApplicationHints::ownToolTipIsAskedForOncePerVisit() {
     label->setToolTip("Changed tip");
     QTRY_COMPARE(app->Hint(), std::string("Changed tip"));
     QCOMPARE(label->toolTipEvents, 2);
+
+    // Changed while the mouse is away, it is read anew when the mouse comes back.
+    QCursor::setPos(form->window->mapToGlobal(QPoint(390, 90)));
+    QTRY_COMPARE(app->Hint(), std::string());
+    label->setToolTip("Changed again");
+    HintWindow::pointAt(label);
+    QTRY_COMPARE(app->Hint(), std::string("Changed again"));
 }
 
 void TestApplicationHints::qtTextShowsInTheActiveWindowOnly_data() {
