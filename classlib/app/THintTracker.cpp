@@ -304,11 +304,15 @@ THintTracker::TMouseSource THintTracker::SourceUnderMouse(QWidget* control) {
             hasHint};
 }
 
-// Probing makes Qt build its tooltip label for the text, which costs as much as the text is long;
-// a widget's own tooltip that stays its answer is asked for once until it changes.
+// Probing makes Qt build its tooltip label for the text, which costs as much as the text is long:
+// a widget's own tooltip is read where it is, and a parent's that stays the answer is asked for
+// once until it changes.
 QString THintTracker::ProbeTip(QWidget* control) {
     if (FProbeMemo.Widget == control)
         return FProbeMemo.Tip;
+    // A widget with a tooltip or hint of its own answers with it, wherever the mouse is in it.
+    if (!tipFollowsPosition(control) && THintSource::HintHolder(control) == control)
+        return {};
     const QPointer<QWidget> guard = control;
     const QString tip = FTaker.Probe(control, FMouseLocal, FMouseGlobal);
     const bool keeps =

@@ -125,7 +125,7 @@ private slots:
     void hintIsNeverDueBeforeItsPause_data();
     void hintIsNeverDueBeforeItsPause();
     void hintSetWhileTheMouseRestsIsReadAtOnce();
-    void ownToolTipIsAskedForOncePerVisit();
+    void toolTipIsNotAskedForAtEveryMove();
     void qtTextShowsInTheActiveWindowOnly_data();
     void qtTextShowsInTheActiveWindowOnly();
 
@@ -353,12 +353,16 @@ void TestApplicationHints::hintSetWhileTheMouseRestsIsReadAtOnce() {
     QCOMPARE(app->HintDialect(), THintDialect::ClassLibrary);
 }
 
-// Asking a widget for its tooltip makes Qt lay the text out; a widget's own tooltip is asked for
-// once while the mouse moves over it, and again once it changes.
-void TestApplicationHints::ownToolTipIsAskedForOncePerVisit() {
+// Asking a widget for its tooltip makes Qt lay the text out, at a cost that grows with the text: a
+// widget's own tooltip is read where it is, a parent's that answers for a child is asked for once
+// while the mouse moves over the child, and again once it changes.
+void TestApplicationHints::toolTipIsNotAskedForAtEveryMove() {
     CountingLabel* label = form->plain;
+    auto* child = new QLabel("child", label);
+    child->setGeometry(0, 0, 50, 40);
+    child->show();
     for (int x = 5; x < 45; x += 5) {
-        HintWindow::deliverAt(label, QPoint(x, 10));
+        HintWindow::deliverAt(child, QPoint(x, 10));
         app->CheckHint();
     }
     QCOMPARE(app->Hint(), std::string("<b>Bold</b> tip"));
@@ -372,8 +376,17 @@ void TestApplicationHints::ownToolTipIsAskedForOncePerVisit() {
     QCursor::setPos(form->window->mapToGlobal(QPoint(390, 90)));
     QTRY_COMPARE(app->Hint(), std::string());
     label->setToolTip("Changed again");
-    HintWindow::pointAt(label);
+    HintWindow::pointAt(child);
     QTRY_COMPARE(app->Hint(), std::string("Changed again"));
+
+    // Over the widget itself, its own tooltip is read without asking.
+    delete child;
+    for (int x = 5; x < 45; x += 5) {
+        HintWindow::deliverAt(label, QPoint(x, 10));
+        app->CheckHint();
+    }
+    QCOMPARE(app->Hint(), std::string("Changed again"));
+    QCOMPARE(label->toolTipEvents, 3);
 }
 
 void TestApplicationHints::qtTextShowsInTheActiveWindowOnly_data() {
