@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -128,6 +129,8 @@ QPaintEngine* THintWindow::paintEngine() const {
 }
 
 void THintWindow::ShowNoActivate() {
+    if (FOwnerGone)
+        return;
     if (FHasPicture)
         ShowAnnounced();
     else
@@ -151,6 +154,8 @@ void THintWindow::SetAccessibleText(const QString& text) {
 
 void THintWindow::SetOwner(QWidget* owner) {
     FOwner = owner;
+    FOwnerGiven = owner != nullptr;
+    FOwnerGone = false;
 }
 
 QWindow* THintWindow::TransientParent() const {
@@ -166,12 +171,51 @@ bool THintWindow::AttachToOwner() {
     QWindow* parent = TransientParent();
     if (parent != nullptr && !parent->isVisible())
         parent = nullptr;
+    // The owner hid or went before the hint could show.
+    if (parent == nullptr && FOwnerGiven) {
+        LeaveWithOwner();
+        return false;
+    }
     if (parent == nullptr && platformNeedsPopupParent())
         return false;
     if (windowHandle() == nullptr)
         create();
     windowHandle()->setTransientParent(parent);
+    WatchParent(parent);
     return true;
+}
+
+// Qt sends a window's Hide event when it hides or closes, and destroys it with its widget.
+void THintWindow::WatchParent(QWindow* parent) {
+    if (FWatched == parent)
+        return;
+    if (FWatched)
+        FWatched->removeEventFilter(this);
+    FWatched = parent;
+    if (parent == nullptr)
+        return;
+    parent->installEventFilter(this);
+    connect(parent, &QObject::destroyed, this, &THintWindow::LeaveWithOwner, Qt::UniqueConnection);
+}
+
+bool THintWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FWatched && event->type() == QEvent::Hide)
+        LeaveWithOwner();
+    return QWidget::eventFilter(watched, event);
+}
+
+// A hint must not outlive the window it belongs to on screen; its picture goes with it, as no
+// later update may show it again.
+void THintWindow::LeaveWithOwner() {
+    FOwnerGone = true;
+    HideWindow();
+    FPicture = QImage();
+    FPresented = QImage();
+    FHasPicture = false;
+#ifdef LUMATIP_WITH_X11
+    if (FPresenter)
+        FPresenter->Forget(static_cast<std::uint32_t>(internalWinId()));
+#endif
 }
 
 void THintWindow::HideWindow() {
@@ -180,6 +224,8 @@ void THintWindow::HideWindow() {
 }
 
 void THintWindow::UpdateLayered(QImage picture, const QRect& geometry, qreal opacity) {
+    if (FOwnerGone)
+        return;
     FPicture = std::move(picture);
     FHasPicture = true;
     SetConstantAlpha(opacity);
@@ -210,6 +256,8 @@ void THintWindow::SetConstantAlpha(qreal opacity) {
 }
 
 void THintWindow::MoveResize(const QRect& geometry, bool redraw) {
+    if (FOwnerGone)
+        return;
     // The background must cover the new size before the server lays it out.
     if (FPresenter && (redraw || geometry.size() != size()))
         Present(geometry.size());
@@ -275,8 +323,8 @@ void THintWindow::SetRegion(std::unique_ptr<TRegion> region) {
         setMask(FRegion->Area());
     else
         clearMask();
-    // Qt sends a move or resize at once; the shape follows as the event loop turns, with the
-    // picture where the size stayed.
+        // Qt sends a move or resize at once; the shape follows as the event loop turns, with the
+        // picture where the size stayed.
 #ifdef LUMATIP_WITH_X11
     if (FPresenter)
         FPresenter->FlushSoon();

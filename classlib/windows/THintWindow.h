@@ -69,8 +69,12 @@ public:
     // parent when the hint shows. Wayland places a popup only relative to such a parent; without
     // one the hint would be a top-level window of its own that takes the focus. nullptr: the
     // program's focus window, if any.
+    // Once that window hides, closes or goes, the hint hides and lets go of its picture, and it
+    // shows no more until it is given an owner again; a hint for a hidden owner never shows.
     void SetOwner(QWidget* owner);
     QWindow* TransientParent() const;
+    // True once the window the hint belongs to has hidden or gone under it.
+    bool OwnerGone() const { return FOwnerGone; }
 
     // Whether the constant alpha of a layered update goes into the picture (premultiplied, on a
     // translucent window) rather than into the window's opacity, which the platform lacks.
@@ -78,12 +82,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void SetX11WindowClass();
     void ShowAnnounced();
     void Present(const QSize& windowSize);
     bool AttachToOwner();
+    void WatchParent(QWindow* parent);
+    void LeaveWithOwner();
     void SetConstantAlpha(qreal opacity);
     void PlaceWindow();
     QRect PopupOrigin() const;
@@ -98,6 +105,10 @@ private:
     std::shared_ptr<TX11Presenter> FPresenter;
     std::uint8_t FX11Depth = 0;
     QPointer<QWidget> FOwner;
+    bool FOwnerGiven = false;
+    bool FOwnerGone = false;
+    // The transient parent whose hiding hides the hint.
+    QPointer<QWindow> FWatched;
     QRect FLayered;
     // Where the picture is painted within the window: (0, 0) but for a Wayland popup.
     QPoint FOffset;
