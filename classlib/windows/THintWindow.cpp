@@ -41,8 +41,8 @@ QAccessibleInterface* hintWindowAccessible(const QString& className, QObject* ob
 }
 
 constexpr qreal kAlphaScale = 255.0;
-// How far left and up of where a Wayland popup first showed its picture may move without the
-// popup being made anew: more than the show animation's swell.
+// How far on every side of where a Wayland popup first showed its picture the picture may grow or
+// move without the popup being made anew: more than the show animation's swell.
 constexpr int kPopupSlack = 16;
 
 // Qt's platforms that cannot make a whole window translucent: setting the opacity there only
@@ -284,33 +284,42 @@ void THintWindow::SetLayeredGeometry(const QRect& geometry) {
 }
 
 // Qt 6.4 cannot move a Wayland popup once it shows (the protocol's reposition request is not
-// used). So the popup keeps its first origin, a little left and up of the picture, and the
-// picture moves within it; a move past that origin makes the popup anew.
+// used), and its Wayland client aborts after some hundred hints whose popups were resized at every
+// tick of the growth. So a popup is made once for a place and size, with slack around the picture
+// on every side, and the growth is painted inside it; only a picture whose visible part leaves
+// the popup (a smart hint expanding, say) makes the popup anew.
 void THintWindow::PlaceWindow() {
     if (!FFixedPopup) {
         setGeometry(FLayered);
         return;
     }
-    const QPoint origin = isVisible() ? geometry().topLeft() : PopupOrigin().topLeft();
-    if (isVisible() && (FLayered.left() < origin.x() || FLayered.top() < origin.y())) {
-        hide();
-        PlaceWindow();
-        if (AttachToOwner())
-            show();
+    const QRect visible = FLayered & ScreenArea();
+    if (isVisible() && geometry().contains(visible)) {
+        FOffset = FLayered.topLeft() - geometry().topLeft();
         return;
     }
-    FOffset = FLayered.topLeft() - origin;
-    setGeometry(QRect(origin, FLayered.bottomRight()));
+    const bool shown = isVisible();
+    if (shown)
+        hide();
+    const QRect popup = PopupAround(visible);
+    setGeometry(popup);
+    FOffset = FLayered.topLeft() - popup.topLeft();
+    if (shown && AttachToOwner())
+        show();
 }
 
-// The slack stays on the screen, so that the compositor need not slide the popup.
-QRect THintWindow::PopupOrigin() const {
-    const QScreen* screen = QGuiApplication::screenAt(FLayered.topLeft());
-    const QRect area = screen != nullptr ? screen->geometry() : FLayered;
-    const int left = std::max(area.left(), FLayered.left() - kPopupSlack);
-    const int top = std::max(area.top(), FLayered.top() - kPopupSlack);
-    return QRect(QPoint(std::min(left, FLayered.left()), std::min(top, FLayered.top())),
-                 FLayered.bottomRight());
+// The screen the picture stands on; the picture itself where it stands on none.
+QRect THintWindow::ScreenArea() const {
+    const QScreen* screen = QGuiApplication::screenAt(FLayered.center());
+    return screen != nullptr ? screen->geometry() : FLayered;
+}
+
+// The slack stays on the screen, so that the compositor need not slide the popup; what of the
+// picture lies beyond the screen is not seen anyway.
+QRect THintWindow::PopupAround(const QRect& visible) const {
+    const QRect popup =
+        FLayered.adjusted(-kPopupSlack, -kPopupSlack, kPopupSlack, kPopupSlack) & ScreenArea();
+    return popup.isEmpty() || visible.isEmpty() ? FLayered : popup;
 }
 
 void THintWindow::SetRegion(std::unique_ptr<TRegion> region) {

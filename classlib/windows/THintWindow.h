@@ -93,7 +93,8 @@ private:
     void LeaveWithOwner();
     void SetConstantAlpha(qreal opacity);
     void PlaceWindow();
-    QRect PopupOrigin() const;
+    QRect ScreenArea() const;
+    QRect PopupAround(const QRect& visible) const;
 
     classlib::win32::HWND FHandle;
     classlib::win32::WNDPROC FWindowProc;
