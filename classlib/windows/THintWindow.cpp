@@ -252,7 +252,7 @@ void THintWindow::SetConstantAlpha(qreal opacity) {
         return;
     }
     FPictureAlpha = qRound(opacity * kAlphaScale);
-    ApplyConstantAlpha(FPicture, FPictureAlpha, FPresented);
+    ApplyConstantAlpha(FPicture, FPictureAlpha, FPresented, FPictureStore);
 }
 
 void THintWindow::MoveResize(const QRect& geometry, bool redraw) {

@@ -13,6 +13,7 @@
 #include <memory>
 
 class QWindow;
+class TPixelStore;
 struct TWindowClass;
 class TX11Presenter;
 
@@ -76,6 +77,10 @@ public:
     // True once the window the hint belongs to has hidden or gone under it.
     bool OwnerGone() const { return FOwnerGone; }
 
+    // Where the picture with its constant alpha takes its pixels from; the store outlives the
+    // window. Without one, each new size takes new memory.
+    void SetPictureStore(TPixelStore* store) { FPictureStore = store; }
+
     // Whether the constant alpha of a layered update goes into the picture (premultiplied, on a
     // translucent window) rather than into the window's opacity, which the platform lacks.
     bool AlphaInPicture() const { return FAlphaInPicture; }
@@ -118,4 +123,5 @@ private:
     int FPictureAlpha = 0;
     // The picture as presented where the alpha is in the picture; reused from tick to tick.
     QImage FPresented;
+    TPixelStore* FPictureStore = nullptr;
 };

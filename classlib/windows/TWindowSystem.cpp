@@ -94,6 +94,7 @@ HWND TWindowSystem::NewWindow(const std::string& className, const QString& title
     const HWND handle = NextHandle();
     auto window = std::make_unique<THintWindow>(handle, *windowClass, title);
     window->PresentThrough(X11Presenter());
+    window->SetPictureStore(&FPictures);
     window->SetLayeredGeometry(geometry);
     if (sendToWindowProc(*window, WM_CREATE) == kCreateRefused)
         return 0;
