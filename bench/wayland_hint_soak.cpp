@@ -30,8 +30,9 @@ constexpr QRect WindowGeometry{0, 0, 480, 320};
 constexpr QRect ButtonGeometry{20, 20, 160, 40};
 constexpr QPoint TipSpot{5, 5};
 // Texts of two sizes in turn, so that every hint differs from the last.
-const char* const Texts[] = {"•Save•Writes the document to disk.",
-                             "•Quit•Closes the window\nand ends the program.\nUnsaved work is lost."};
+const char* const Texts[] = {
+    "•Save•Writes the document to disk.",
+    "•Quit•Closes the window\nand ends the program.\nUnsaved work is lost."};
 
 long residentKiB() {
     std::ifstream statm("/proc/self/statm");
