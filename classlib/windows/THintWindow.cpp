@@ -1,6 +1,7 @@
 #include "THintWindow.h"
 
 #include "windows/PictureAlpha.h"
+#include "windows/TSurfaceTraits.h"
 #include "windows/TWindowClass.h"
 
 #include <QAccessible>
@@ -45,26 +46,13 @@ constexpr qreal kAlphaScale = 255.0;
 // move without the popup being made anew: more than the show animation's swell.
 constexpr int kPopupSlack = 16;
 
-// Qt's platforms that cannot make a whole window translucent: setting the opacity there only
-// warns, so the picture carries the alpha.
-bool platformHasWindowOpacity() {
-    const QString platform = QGuiApplication::platformName();
-    return !platform.startsWith(QLatin1String("wayland")) && platform != QLatin1String("eglfs") &&
-           platform != QLatin1String("linuxfb");
-}
-
-// Wayland shows a tooltip as a popup of its parent window, and a window without one as a
-// top-level window of its own that the compositor places and focuses.
-bool platformNeedsPopupParent() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
 } // namespace
 
-THintWindow::THintWindow(HWND handle, const TWindowClass& windowClass, const QString& title)
+THintWindow::THintWindow(HWND handle, const TWindowClass& windowClass, const QString& title,
+                         const TSurfaceTraits& traits)
     : QWidget(nullptr, hintWindowFlags(windowClass.DropShadow())), FHandle(handle),
       FWindowProc(windowClass.WindowProc), FClassName(windowClass.Name),
-      FFixedPopup(platformNeedsPopupParent()), FAlphaInPicture(!platformHasWindowOpacity()) {
+      FFixedPopup(traits.PopupNeedsParent), FAlphaInPicture(!traits.WindowOpacity) {
     // First, as the title's change below may already make Qt look the interface up; Qt keeps a
     // factory once however often it is installed.
     QAccessible::installFactory(hintWindowAccessible);
@@ -176,7 +164,7 @@ bool THintWindow::AttachToOwner() {
         LeaveWithOwner();
         return false;
     }
-    if (parent == nullptr && platformNeedsPopupParent())
+    if (parent == nullptr && FFixedPopup)
         return false;
     if (windowHandle() == nullptr)
         create();

@@ -14,6 +14,7 @@
 
 class QWindow;
 class TPixelStore;
+struct TSurfaceTraits;
 struct TWindowClass;
 class TX11Presenter;
 
@@ -25,10 +26,10 @@ class CLASSLIB_EXPORT THintWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // A hidden window of `windowClass` with `title`. On X11 the class part of its WM_CLASS is the
-    // window class's name.
-    THintWindow(classlib::win32::HWND handle, const TWindowClass& windowClass,
-                const QString& title);
+    // A hidden window of `windowClass` with `title`, made for a platform of `traits`. On X11 the
+    // class part of its WM_CLASS is the window class's name.
+    THintWindow(classlib::win32::HWND handle, const TWindowClass& windowClass, const QString& title,
+                const TSurfaceTraits& traits);
     ~THintWindow() override;
 
     classlib::win32::HWND Handle() const { return FHandle; }

@@ -56,7 +56,8 @@ TWindowSystem* TWindowSystem::Current() {
     return currentSystem;
 }
 
-TWindowSystem::TWindowSystem() : FNextAtom(kFirstClassAtom) {}
+TWindowSystem::TWindowSystem()
+    : FTraits(TSurfaceTraits::OfPlatform()), FNextAtom(kFirstClassAtom) {}
 
 TWindowSystem::~TWindowSystem() = default;
 
@@ -92,7 +93,7 @@ HWND TWindowSystem::NewWindow(const std::string& className, const QString& title
     if (windowClass == nullptr)
         return 0;
     const HWND handle = NextHandle();
-    auto window = std::make_unique<THintWindow>(handle, *windowClass, title);
+    auto window = std::make_unique<THintWindow>(handle, *windowClass, title, FTraits);
     window->PresentThrough(X11Presenter());
     window->SetPictureStore(&FPictures);
     window->SetLayeredGeometry(geometry);
@@ -120,7 +121,7 @@ THintWindow* TWindowSystem::Window(HWND handle) const {
 
 std::shared_ptr<TX11Presenter> TWindowSystem::X11Presenter() {
 #ifdef LUMATIP_WITH_X11
-    if (!FX11PresenterMade) {
+    if (!FX11PresenterMade && FTraits.XConnection) {
         FX11PresenterMade = true;
         FX11Presenter = TX11Presenter::Create();
     }

@@ -91,8 +91,6 @@ int roundedUp(int pixels) {
 } // namespace
 
 std::shared_ptr<TX11Presenter> TX11Presenter::Create() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr || x11->connection() == nullptr)
         return nullptr;
