@@ -112,6 +112,10 @@ TPoint PlaceHint(TPoint cursor, int width, int height, const TRect& screen) {
     place.X = cursor.X + width > screen.Right ? screen.Right - width : cursor.X;
     place.Y =
         cursor.Y + height + CursorGap > screen.Bottom ? cursor.Y - height : cursor.Y + CursorGap;
+    // Where it fits neither way, the hint is held on the monitor with its top (the header) on it.
+    place.X = std::max(place.X, screen.Left);
+    if (place.Y < screen.Top)
+        place.Y = std::max(screen.Top, screen.Bottom - height);
     return place;
 }
 

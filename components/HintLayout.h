@@ -88,7 +88,9 @@ LUMATIP_EXPORT HintSizes FitToScreen(HintSizes sizes, TSize screen);
 
 // Top-left corner of a width x height hint beside the cursor: below it with the gap, or above it
 // where it would pass the bottom of `screen` (the monitor under the cursor, in desktop pixels);
-// pushed left where it would pass that monitor's right edge.
+// pushed left where it would pass that monitor's right edge. A hint that fits neither below nor
+// above is held on the monitor: as low as it shows whole, its top never above the monitor's, and
+// its left never left of it.
 LUMATIP_EXPORT TPoint PlaceHint(TPoint cursor, int width, int height, const TRect& screen);
 
 // The swell in pixels for an animation countdown value above 0.

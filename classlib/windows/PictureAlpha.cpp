@@ -1,5 +1,7 @@
 #include "PictureAlpha.h"
 
+#include "graphics/TPixelStore.h"
+
 #include <QColor>
 
 #include <algorithm>
@@ -12,11 +14,18 @@ constexpr int kAlphaShift = 24;
 
 } // namespace
 
-void ApplyConstantAlpha(const QImage& picture, int alpha, QImage& target) {
+void ApplyConstantAlpha(const QImage& picture, int alpha, QImage& target, TPixelStore* store) {
     const QImage source =
         picture.depth() == 32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
-    if (target.size() != source.size() || target.format() != QImage::Format_ARGB32_Premultiplied)
-        target = QImage(source.size(), QImage::Format_ARGB32_Premultiplied);
+    if (target.size() != source.size() || target.format() != QImage::Format_ARGB32_Premultiplied) {
+        // Let go of the old pixels first, so that the store may hand them out again.
+        target = QImage();
+        if (store != nullptr)
+            target =
+                store->Image(source.width(), source.height(), QImage::Format_ARGB32_Premultiplied);
+        if (target.isNull())
+            target = QImage(source.size(), QImage::Format_ARGB32_Premultiplied);
+    }
     // The picture is in device pixels; the window draws it 1:1 only at the same ratio.
     target.setDevicePixelRatio(picture.devicePixelRatio());
     const auto alphaBits = static_cast<QRgb>(std::clamp(alpha, 0, kMaxAlpha)) << kAlphaShift;

@@ -1,10 +1,12 @@
 #include "THintWindow.h"
 
 #include "windows/PictureAlpha.h"
+#include "windows/TSurfaceTraits.h"
 #include "windows/TWindowClass.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -40,30 +42,17 @@ QAccessibleInterface* hintWindowAccessible(const QString& className, QObject* ob
 }
 
 constexpr qreal kAlphaScale = 255.0;
-// How far left and up of where a Wayland popup first showed its picture may move without the
-// popup being made anew: more than the show animation's swell.
+// How far on every side of where a Wayland popup first showed its picture the picture may grow or
+// move without the popup being made anew: more than the show animation's swell.
 constexpr int kPopupSlack = 16;
-
-// Qt's platforms that cannot make a whole window translucent: setting the opacity there only
-// warns, so the picture carries the alpha.
-bool platformHasWindowOpacity() {
-    const QString platform = QGuiApplication::platformName();
-    return !platform.startsWith(QLatin1String("wayland")) && platform != QLatin1String("eglfs") &&
-           platform != QLatin1String("linuxfb");
-}
-
-// Wayland shows a tooltip as a popup of its parent window, and a window without one as a
-// top-level window of its own that the compositor places and focuses.
-bool platformNeedsPopupParent() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
 
 } // namespace
 
-THintWindow::THintWindow(HWND handle, const TWindowClass& windowClass, const QString& title)
+THintWindow::THintWindow(HWND handle, const TWindowClass& windowClass, const QString& title,
+                         const TSurfaceTraits& traits)
     : QWidget(nullptr, hintWindowFlags(windowClass.DropShadow())), FHandle(handle),
       FWindowProc(windowClass.WindowProc), FClassName(windowClass.Name),
-      FFixedPopup(platformNeedsPopupParent()), FAlphaInPicture(!platformHasWindowOpacity()) {
+      FFixedPopup(traits.PopupNeedsParent), FAlphaInPicture(!traits.WindowOpacity) {
     // First, as the title's change below may already make Qt look the interface up; Qt keeps a
     // factory once however often it is installed.
     QAccessible::installFactory(hintWindowAccessible);
@@ -128,6 +117,8 @@ QPaintEngine* THintWindow::paintEngine() const {
 }
 
 void THintWindow::ShowNoActivate() {
+    if (FOwnerGone)
+        return;
     if (FHasPicture)
         ShowAnnounced();
     else
@@ -151,6 +142,8 @@ void THintWindow::SetAccessibleText(const QString& text) {
 
 void THintWindow::SetOwner(QWidget* owner) {
     FOwner = owner;
+    FOwnerGiven = owner != nullptr;
+    FOwnerGone = false;
 }
 
 QWindow* THintWindow::TransientParent() const {
@@ -166,12 +159,51 @@ bool THintWindow::AttachToOwner() {
     QWindow* parent = TransientParent();
     if (parent != nullptr && !parent->isVisible())
         parent = nullptr;
-    if (parent == nullptr && platformNeedsPopupParent())
+    // The owner hid or went before the hint could show.
+    if (parent == nullptr && FOwnerGiven) {
+        LeaveWithOwner();
+        return false;
+    }
+    if (parent == nullptr && FFixedPopup)
         return false;
     if (windowHandle() == nullptr)
         create();
     windowHandle()->setTransientParent(parent);
+    WatchParent(parent);
     return true;
+}
+
+// Qt sends a window's Hide event when it hides or closes, and destroys it with its widget.
+void THintWindow::WatchParent(QWindow* parent) {
+    if (FWatched == parent)
+        return;
+    if (FWatched)
+        FWatched->removeEventFilter(this);
+    FWatched = parent;
+    if (parent == nullptr)
+        return;
+    parent->installEventFilter(this);
+    connect(parent, &QObject::destroyed, this, &THintWindow::LeaveWithOwner, Qt::UniqueConnection);
+}
+
+bool THintWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FWatched && event->type() == QEvent::Hide)
+        LeaveWithOwner();
+    return QWidget::eventFilter(watched, event);
+}
+
+// A hint must not outlive the window it belongs to on screen; its picture goes with it, as no
+// later update may show it again.
+void THintWindow::LeaveWithOwner() {
+    FOwnerGone = true;
+    HideWindow();
+    FPicture = QImage();
+    FPresented = QImage();
+    FHasPicture = false;
+#ifdef LUMATIP_WITH_X11
+    if (FPresenter)
+        FPresenter->Forget(static_cast<std::uint32_t>(internalWinId()));
+#endif
 }
 
 void THintWindow::HideWindow() {
@@ -180,6 +212,8 @@ void THintWindow::HideWindow() {
 }
 
 void THintWindow::UpdateLayered(QImage picture, const QRect& geometry, qreal opacity) {
+    if (FOwnerGone)
+        return;
     FPicture = std::move(picture);
     FHasPicture = true;
     SetConstantAlpha(opacity);
@@ -206,10 +240,12 @@ void THintWindow::SetConstantAlpha(qreal opacity) {
         return;
     }
     FPictureAlpha = qRound(opacity * kAlphaScale);
-    ApplyConstantAlpha(FPicture, FPictureAlpha, FPresented);
+    ApplyConstantAlpha(FPicture, FPictureAlpha, FPresented, FPictureStore);
 }
 
 void THintWindow::MoveResize(const QRect& geometry, bool redraw) {
+    if (FOwnerGone)
+        return;
     // The background must cover the new size before the server lays it out.
     if (FPresenter && (redraw || geometry.size() != size()))
         Present(geometry.size());
@@ -236,33 +272,42 @@ void THintWindow::SetLayeredGeometry(const QRect& geometry) {
 }
 
 // Qt 6.4 cannot move a Wayland popup once it shows (the protocol's reposition request is not
-// used). So the popup keeps its first origin, a little left and up of the picture, and the
-// picture moves within it; a move past that origin makes the popup anew.
+// used), and its Wayland client aborts after some hundred hints whose popups were resized at every
+// tick of the growth. So a popup is made once for a place and size, with slack around the picture
+// on every side, and the growth is painted inside it; only a picture whose visible part leaves
+// the popup (a smart hint expanding, say) makes the popup anew.
 void THintWindow::PlaceWindow() {
     if (!FFixedPopup) {
         setGeometry(FLayered);
         return;
     }
-    const QPoint origin = isVisible() ? geometry().topLeft() : PopupOrigin().topLeft();
-    if (isVisible() && (FLayered.left() < origin.x() || FLayered.top() < origin.y())) {
-        hide();
-        PlaceWindow();
-        if (AttachToOwner())
-            show();
+    const QRect visible = FLayered & ScreenArea();
+    if (isVisible() && geometry().contains(visible)) {
+        FOffset = FLayered.topLeft() - geometry().topLeft();
         return;
     }
-    FOffset = FLayered.topLeft() - origin;
-    setGeometry(QRect(origin, FLayered.bottomRight()));
+    const bool shown = isVisible();
+    if (shown)
+        hide();
+    const QRect popup = PopupAround(visible);
+    setGeometry(popup);
+    FOffset = FLayered.topLeft() - popup.topLeft();
+    if (shown && AttachToOwner())
+        show();
 }
 
-// The slack stays on the screen, so that the compositor need not slide the popup.
-QRect THintWindow::PopupOrigin() const {
-    const QScreen* screen = QGuiApplication::screenAt(FLayered.topLeft());
-    const QRect area = screen != nullptr ? screen->geometry() : FLayered;
-    const int left = std::max(area.left(), FLayered.left() - kPopupSlack);
-    const int top = std::max(area.top(), FLayered.top() - kPopupSlack);
-    return QRect(QPoint(std::min(left, FLayered.left()), std::min(top, FLayered.top())),
-                 FLayered.bottomRight());
+// The screen the picture stands on; the picture itself where it stands on none.
+QRect THintWindow::ScreenArea() const {
+    const QScreen* screen = QGuiApplication::screenAt(FLayered.center());
+    return screen != nullptr ? screen->geometry() : FLayered;
+}
+
+// The slack stays on the screen, so that the compositor need not slide the popup; what of the
+// picture lies beyond the screen is not seen anyway.
+QRect THintWindow::PopupAround(const QRect& visible) const {
+    const QRect popup =
+        FLayered.adjusted(-kPopupSlack, -kPopupSlack, kPopupSlack, kPopupSlack) & ScreenArea();
+    return popup.isEmpty() || visible.isEmpty() ? FLayered : popup;
 }
 
 void THintWindow::SetRegion(std::unique_ptr<TRegion> region) {

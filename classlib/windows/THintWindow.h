@@ -13,6 +13,8 @@
 #include <memory>
 
 class QWindow;
+class TPixelStore;
+struct TSurfaceTraits;
 struct TWindowClass;
 class TX11Presenter;
 
@@ -24,10 +26,10 @@ class CLASSLIB_EXPORT THintWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // A hidden window of `windowClass` with `title`. On X11 the class part of its WM_CLASS is the
-    // window class's name.
-    THintWindow(classlib::win32::HWND handle, const TWindowClass& windowClass,
-                const QString& title);
+    // A hidden window of `windowClass` with `title`, made for a platform of `traits`. On X11 the
+    // class part of its WM_CLASS is the window class's name.
+    THintWindow(classlib::win32::HWND handle, const TWindowClass& windowClass, const QString& title,
+                const TSurfaceTraits& traits);
     ~THintWindow() override;
 
     classlib::win32::HWND Handle() const { return FHandle; }
@@ -69,8 +71,16 @@ public:
     // parent when the hint shows. Wayland places a popup only relative to such a parent; without
     // one the hint would be a top-level window of its own that takes the focus. nullptr: the
     // program's focus window, if any.
+    // Once that window hides, closes or goes, the hint hides and lets go of its picture, and it
+    // shows no more until it is given an owner again; a hint for a hidden owner never shows.
     void SetOwner(QWidget* owner);
     QWindow* TransientParent() const;
+    // True once the window the hint belongs to has hidden or gone under it.
+    bool OwnerGone() const { return FOwnerGone; }
+
+    // Where the picture with its constant alpha takes its pixels from; the store outlives the
+    // window. Without one, each new size takes new memory.
+    void SetPictureStore(TPixelStore* store) { FPictureStore = store; }
 
     // Whether the constant alpha of a layered update goes into the picture (premultiplied, on a
     // translucent window) rather than into the window's opacity, which the platform lacks.
@@ -78,15 +88,19 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void SetX11WindowClass();
     void ShowAnnounced();
     void Present(const QSize& windowSize);
     bool AttachToOwner();
+    void WatchParent(QWindow* parent);
+    void LeaveWithOwner();
     void SetConstantAlpha(qreal opacity);
     void PlaceWindow();
-    QRect PopupOrigin() const;
+    QRect ScreenArea() const;
+    QRect PopupAround(const QRect& visible) const;
 
     classlib::win32::HWND FHandle;
     classlib::win32::WNDPROC FWindowProc;
@@ -98,6 +112,10 @@ private:
     std::shared_ptr<TX11Presenter> FPresenter;
     std::uint8_t FX11Depth = 0;
     QPointer<QWidget> FOwner;
+    bool FOwnerGiven = false;
+    bool FOwnerGone = false;
+    // The transient parent whose hiding hides the hint.
+    QPointer<QWindow> FWatched;
     QRect FLayered;
     // Where the picture is painted within the window: (0, 0) but for a Wayland popup.
     QPoint FOffset;
@@ -106,4 +124,5 @@ private:
     int FPictureAlpha = 0;
     // The picture as presented where the alpha is in the picture; reused from tick to tick.
     QImage FPresented;
+    TPixelStore* FPictureStore = nullptr;
 };

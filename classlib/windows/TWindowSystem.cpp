@@ -9,6 +9,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <utility>
 
 using namespace classlib::win32;
 
@@ -33,29 +34,30 @@ LRESULT sendToWindowProc(const THintWindow& window, std::uint32_t message) {
     return result;
 }
 
-std::unique_ptr<TWindowSystem>& currentSystem() {
-    static std::unique_ptr<TWindowSystem> system;
-    return system;
-}
+// Not a static owner: a program that ends without the QApplication's destructor (std::exit, or Qt
+// ending it on a broken X connection) leaves the windows to the operating system as Qt leaves its
+// own, rather than destroying widgets in a static destructor after Qt is partly gone.
+TWindowSystem* currentSystem = nullptr;
 
 // Runs at the start of the QApplication's destructor; Qt forgets it afterwards, so a later
 // QApplication gets a new system of its own.
 void destroyCurrentSystem() {
-    currentSystem().reset();
+    const std::unique_ptr<TWindowSystem> system(std::exchange(currentSystem, nullptr));
 }
 
 } // namespace
 
 TWindowSystem* TWindowSystem::Current() {
-    std::unique_ptr<TWindowSystem>& system = currentSystem();
-    if (!system && qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
-        system = std::make_unique<TWindowSystem>();
+    if (currentSystem == nullptr &&
+        qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
+        currentSystem = new TWindowSystem();
         qAddPostRoutine(destroyCurrentSystem);
     }
-    return system.get();
+    return currentSystem;
 }
 
-TWindowSystem::TWindowSystem() : FNextAtom(kFirstClassAtom) {}
+TWindowSystem::TWindowSystem()
+    : FTraits(TSurfaceTraits::OfPlatform()), FNextAtom(kFirstClassAtom) {}
 
 TWindowSystem::~TWindowSystem() = default;
 
@@ -91,8 +93,9 @@ HWND TWindowSystem::NewWindow(const std::string& className, const QString& title
     if (windowClass == nullptr)
         return 0;
     const HWND handle = NextHandle();
-    auto window = std::make_unique<THintWindow>(handle, *windowClass, title);
+    auto window = std::make_unique<THintWindow>(handle, *windowClass, title, FTraits);
     window->PresentThrough(X11Presenter());
+    window->SetPictureStore(&FPictures);
     window->SetLayeredGeometry(geometry);
     if (sendToWindowProc(*window, WM_CREATE) == kCreateRefused)
         return 0;
@@ -118,7 +121,7 @@ THintWindow* TWindowSystem::Window(HWND handle) const {
 
 std::shared_ptr<TX11Presenter> TWindowSystem::X11Presenter() {
 #ifdef LUMATIP_WITH_X11
-    if (!FX11PresenterMade) {
+    if (!FX11PresenterMade && FTraits.XConnection) {
         FX11PresenterMade = true;
         FX11Presenter = TX11Presenter::Create();
     }

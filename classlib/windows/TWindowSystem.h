@@ -3,6 +3,7 @@
 #include "classlib_export.h"
 
 #include "graphics/TPixelStore.h"
+#include "windows/TSurfaceTraits.h"
 #include "windows/TWindowClass.h"
 #include "windows/WindowApi.h"
 
@@ -56,6 +57,8 @@ private:
     classlib::win32::HWND NextHandle();
     std::shared_ptr<TX11Presenter> X11Presenter();
 
+    // Read from the platform once, for every window of this QApplication.
+    const TSurfaceTraits FTraits;
     std::map<std::string, TWindowClass> FClasses;
     TPixelStore FPictures;
     // Shared by the windows, it outlives them; made with the first window.

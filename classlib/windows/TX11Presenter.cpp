@@ -8,7 +8,9 @@
 #include <xcb/xcb.h>
 
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -28,14 +30,16 @@ constexpr std::uint32_t kOpaqueBlackWithAlpha = 0xff000000;
 // A hint of up to 256 x 256 pixels fits the first segment; larger ones double it.
 constexpr std::size_t kMinimumSlotBytes = 256 * 256 * kBytesPerPixel;
 constexpr int kSegmentMode = 0600;
+// MIT-SHM takes segments as file descriptors from this version on.
+constexpr std::uint16_t kDescriptorMajorVersion = 1;
+constexpr std::uint16_t kDescriptorMinorVersion = 2;
 // The fixed part of a PutImage request, in bytes.
 constexpr std::size_t kPutImageHeaderBytes = 24;
 constexpr std::size_t kRequestUnitBytes = 4;
 constexpr int kLargestWindowSide = 0x7fff;
 constexpr int kPixmapStep = 64;
 
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
 bool pixmapFormatTakes32Bits(const xcb_setup_t* setup, std::uint8_t depth) {
     xcb_format_iterator_t format = xcb_setup_pixmap_formats_iterator(setup);
@@ -87,17 +91,20 @@ int roundedUp(int pixels) {
 } // namespace
 
 std::shared_ptr<TX11Presenter> TX11Presenter::Create() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr || x11->connection() == nullptr)
         return nullptr;
     return std::make_shared<TX11Presenter>(x11->connection());
 }
 
-TX11Presenter::TX11Presenter(xcb_connection_t* connection, bool shareMemory,
-                             std::size_t requestBytesLimit)
-    : FConnection(connection), FShmRefused(!shareMemory), FRequestBytesLimit(requestBytesLimit) {}
+TX11Presenter::TX11Presenter(xcb_connection_t* connection, TMemoryPath path,
+                             std::size_t requestBytesLimit, int idleReleaseMs)
+    : FConnection(connection), FShmRefused(path == TMemoryPath::None), FPath(path),
+      FRequestBytesLimit(requestBytesLimit), FIdleReleaseMs(idleReleaseMs) {
+    FIdleRelease.setSingleShot(true);
+    QObject::connect(&FIdleRelease, &QTimer::timeout, &FFlushContext,
+                     [this] { ReleaseWhenIdle(); });
+}
 
 TX11Presenter::~TX11Presenter() {
     ReleaseSegment();
@@ -213,10 +220,11 @@ bool TX11Presenter::PutShared(std::uint32_t pixmap, std::uint32_t context, std::
     const std::uint16_t width = side(picture.width());
     const std::uint16_t height = side(picture.height());
     xcb_shm_put_image(FConnection, pixmap, context,
-                      side(static_cast<int>(picture.bytesPerLine() / kBytesPerPixel)), height, 0,
-                      0, width, height, 0, 0, depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, FSegment,
+                      side(static_cast<int>(picture.bytesPerLine() / kBytesPerPixel)), height, 0, 0,
+                      width, height, 0, 0, depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, FSegment,
                       static_cast<std::uint32_t>(slotOffset));
     FSlotFences[slot] = xcb_get_input_focus(FConnection).sequence;
+    FSinceLastPicture.start();
     return true;
 }
 
@@ -225,8 +233,7 @@ void TX11Presenter::PutPlain(std::uint32_t pixmap, std::uint32_t context, std::u
                              const QImage& picture) {
     const auto stride = static_cast<std::size_t>(picture.bytesPerLine());
     std::size_t maximumBytes =
-        static_cast<std::size_t>(xcb_get_maximum_request_length(FConnection)) *
-        kRequestUnitBytes;
+        static_cast<std::size_t>(xcb_get_maximum_request_length(FConnection)) * kRequestUnitBytes;
     if (FRequestBytesLimit != 0)
         maximumBytes = std::min(maximumBytes, FRequestBytesLimit);
     const std::size_t rowsPerRequest =
@@ -276,37 +283,84 @@ bool TX11Presenter::AttachSegment(std::size_t slotBytes) {
     FShmRefused = true;
     if (extension == nullptr || extension->present == 0)
         return false;
-    const int id = shmget(IPC_PRIVATE, slotBytes * kSlots, IPC_CREAT | kSegmentMode);
-    if (id < 0)
-        return false;
-    void* data = shmat(id, nullptr, 0);
-    if (data == reinterpret_cast<void*>(-1)) {
-        shmctl(id, IPC_RMID, nullptr);
-        return false;
-    }
     const std::uint32_t segment = xcb_generate_id(FConnection);
-    // A server on another machine, or one that may not read this process's memory, refuses.
-    xcb_generic_error_t* error = xcb_request_check(
-        FConnection, xcb_shm_attach_checked(FConnection, segment, static_cast<std::uint32_t>(id),
-                                            1));
-    // Held by the server now, the segment goes with the last of the two to let go of it, even
-    // if this process dies first.
+    const std::size_t bytes = slotBytes * kSlots;
+    const bool byDescriptor = FPath == TMemoryPath::Best && ServerTakesDescriptors();
+    std::uint8_t* data =
+        byDescriptor ? AttachByDescriptor(segment, bytes) : AttachById(segment, bytes);
+    if (data == nullptr)
+        return false;
+    FShmRefused = false;
+    FSegment = segment;
+    FSegmentData = data;
+    FSegmentIsMapped = byDescriptor;
+    FSlotBytes = slotBytes;
+    FNextSlot = 0;
+    FSinceLastPicture.start();
+    FIdleRelease.start(FIdleReleaseMs);
+    return true;
+}
+
+bool TX11Presenter::ServerTakesDescriptors() {
+    if (!FServerTakesDescriptors) {
+        const ReplyPtr<xcb_shm_query_version_reply_t> version(
+            xcb_shm_query_version_reply(FConnection, xcb_shm_query_version(FConnection), nullptr),
+            &std::free);
+        FServerTakesDescriptors = version && (version->major_version > kDescriptorMajorVersion ||
+                                              (version->major_version == kDescriptorMajorVersion &&
+                                               version->minor_version >= kDescriptorMinorVersion));
+    }
+    return *FServerTakesDescriptors;
+}
+
+// The server maps the memory file itself, so it reads what this process wrote even from another
+// IPC namespace; xcb closes this process's descriptor once the request is sent.
+std::uint8_t* TX11Presenter::AttachByDescriptor(std::uint32_t segment, std::size_t bytes) {
+    const int file = memfd_create("lumatip-pictures", MFD_CLOEXEC);
+    if (file < 0)
+        return nullptr;
+    void* data = ftruncate(file, static_cast<off_t>(bytes)) == 0
+                     ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0)
+                     : MAP_FAILED;
+    if (data == MAP_FAILED) {
+        close(file);
+        return nullptr;
+    }
+    xcb_generic_error_t* error =
+        xcb_request_check(FConnection, xcb_shm_attach_fd_checked(FConnection, segment, file, 1));
+    if (error != nullptr) {
+        std::free(error);
+        munmap(data, bytes);
+        return nullptr;
+    }
+    return static_cast<std::uint8_t*>(data);
+}
+
+// Marked for removal before the server hears of it (Linux lets the server attach it still), so no
+// failure or kill from here on can leave the segment behind. A server that may not read this
+// process's memory, or one on another machine, refuses it.
+std::uint8_t* TX11Presenter::AttachById(std::uint32_t segment, std::size_t bytes) {
+    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | kSegmentMode);
+    if (id < 0)
+        return nullptr;
+    void* data = shmat(id, nullptr, 0);
     shmctl(id, IPC_RMID, nullptr);
+    if (data == reinterpret_cast<void*>(-1))
+        return nullptr;
+    xcb_generic_error_t* error =
+        xcb_request_check(FConnection, xcb_shm_attach_checked(FConnection, segment,
+                                                              static_cast<std::uint32_t>(id), 1));
     if (error != nullptr) {
         std::free(error);
         shmdt(data);
-        return false;
+        return nullptr;
     }
-    FShmRefused = false;
-    FSegment = segment;
-    FSegmentData = static_cast<std::uint8_t*>(data);
-    FSlotBytes = slotBytes;
-    FNextSlot = 0;
-    return true;
+    return static_cast<std::uint8_t*>(data);
 }
 
 // The server reads in the order of the requests, so puts sent earlier still complete.
 void TX11Presenter::ReleaseSegment() {
+    FIdleRelease.stop();
     if (FSegmentData == nullptr)
         return;
     for (unsigned int& fence : FSlotFences) {
@@ -315,17 +369,31 @@ void TX11Presenter::ReleaseSegment() {
         fence = 0;
     }
     xcb_shm_detach(FConnection, FSegment);
-    shmdt(FSegmentData);
+    if (FSegmentIsMapped)
+        munmap(FSegmentData, FSlotBytes * kSlots);
+    else
+        shmdt(FSegmentData);
     FSegment = 0;
     FSegmentData = nullptr;
     FSlotBytes = 0;
+}
+
+// One screen-high hint would otherwise keep its segment for the life of the program.
+void TX11Presenter::ReleaseWhenIdle() {
+    const qint64 idle = FSinceLastPicture.elapsed();
+    if (idle < FIdleReleaseMs) {
+        FIdleRelease.start(static_cast<int>(FIdleReleaseMs - idle));
+        return;
+    }
+    ReleaseSegment();
+    xcb_flush(FConnection);
 }
 
 // Usually the reply came long ago: a tick lasts far longer than the server takes to read a slot.
 void TX11Presenter::WaitForSlot(std::size_t slot) {
     if (FSlotFences[slot] == 0)
         return;
-    std::free(xcb_get_input_focus_reply(FConnection, xcb_get_input_focus_cookie_t{FSlotFences[slot]},
-                                        nullptr));
+    std::free(xcb_get_input_focus_reply(FConnection,
+                                        xcb_get_input_focus_cookie_t{FSlotFences[slot]}, nullptr));
     FSlotFences[slot] = 0;
 }

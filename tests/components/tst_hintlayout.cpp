@@ -176,10 +176,17 @@ void TestHintLayout::placesHintBesideTheCursor_data() {
         << QPoint(1250, 100) << hint << one << QPoint(1202, 120);
     QTest::newRow("only the bottom edge passed")
         << QPoint(10, 1000) << hint << one << QPoint(10, 964);
-    QTest::newRow("taller than the room above")
-        << QPoint(10, 20) << QSize(78, 1000) << one << QPoint(10, -980);
+    QTest::newRow("fits above exactly")
+        << QPoint(10, 1000) << QSize(78, 1000) << one << QPoint(10, 0);
+    // Fitting neither below nor above, a hint is held on its monitor, header first.
+    QTest::newRow("taller than the room above and below")
+        << QPoint(10, 20) << QSize(78, 1000) << one << QPoint(10, 24);
+    QTest::newRow("31 lines on a 768-pixel screen")
+        << QPoint(500, 400) << QSize(300, 464) << QRect(0, 0, 1024, 768) << QPoint(500, 304);
+    QTest::newRow("taller than the monitor keeps its top on it")
+        << QPoint(10, 500) << QSize(78, 1100) << one << QPoint(10, 0);
     QTest::newRow("wider than the screen")
-        << QPoint(10, 20) << QSize(1300, 36) << one << QPoint(-20, 40);
+        << QPoint(10, 20) << QSize(1300, 36) << one << QPoint(0, 40);
     QTest::newRow("cursor at the origin") << QPoint(0, 0) << hint << one << QPoint(0, 20);
     // Two monitors side by side, the right one at x 1280 and 1920 x 1080: its own edges count.
     const QRect right(1280, 0, 1920, 1080);
@@ -197,6 +204,14 @@ void TestHintLayout::placesHintBesideTheCursor_data() {
     const QRect left(-1024, 0, 1024, 768);
     QTest::newRow("left monitor, past its right edge")
         << QPoint(-30, 100) << hint << left << QPoint(-78, 120);
+    QTest::newRow("left monitor, wider than it")
+        << QPoint(-30, 100) << QSize(1100, 36) << left << QPoint(-1024, 120);
+    // A monitor below the primary: its own top holds the hint, not the desktop's.
+    const QRect below(0, 1024, 1280, 800);
+    QTest::newRow("lower monitor, flipped above within it")
+        << QPoint(600, 1700) << QSize(78, 500) << below << QPoint(600, 1200);
+    QTest::newRow("lower monitor, neither below nor above")
+        << QPoint(600, 1400) << QSize(78, 500) << below << QPoint(600, 1324);
 }
 
 void TestHintLayout::placesHintBesideTheCursor() {

@@ -7,10 +7,12 @@
 #include "windows/WindowApi.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
@@ -24,6 +26,8 @@
 
 using namespace classlib::win32;
 
+Q_DECLARE_METATYPE(TX11Presenter::TMemoryPath)
+
 namespace {
 
 constexpr const char* kClassName = "LumatipClass";
@@ -35,6 +39,7 @@ constexpr std::uint32_t kBlue = 0x0000ff;
 constexpr int kLargestInset = 7;
 // Small enough that a picture of the growth needs several PutImage requests.
 constexpr std::size_t kSmallRequestBytes = 8192;
+constexpr int kShortIdleReleaseMs = 50;
 
 // A picture whose every pixel differs from its neighbours and from the same place in a picture
 // of another `seed`, so a shifted, stale or cut picture shows.
@@ -117,6 +122,10 @@ QString firstDifference(const QImage& shown, const QImage& expected) {
     return {};
 }
 
+qsizetype openDescriptors() {
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
+}
+
 void xdotool(const QStringList& arguments) {
     QCOMPARE(QProcess::execute("xdotool", arguments), 0);
 }
@@ -136,6 +145,7 @@ private slots:
     void pictureReachesTheWindowAsItGrows_data();
     void pictureReachesTheWindowAsItGrows();
     void uncoveredWindowShowsItsPicture();
+    void sharedMemoryIsReleasedWhenIdle();
     void clicksPassThroughTheHintWindow();
     void realMouseDrivesTheHint();
 
@@ -217,31 +227,33 @@ void TestHintWindowX11::opacityIsTheConstantAlpha() {
 }
 
 void TestHintWindowX11::pictureReachesTheWindowAsItGrows_data() {
-    QTest::addColumn<bool>("sharedMemory");
+    QTest::addColumn<TX11Presenter::TMemoryPath>("path");
     QTest::addColumn<std::size_t>("requestBytesLimit");
-    QTest::newRow("through shared memory") << true << std::size_t{0};
-    QTest::newRow("in PutImage requests") << false << std::size_t{0};
-    QTest::newRow("in PutImage requests of a few rows") << false << kSmallRequestBytes;
+    QTest::newRow("through shared memory by descriptor")
+        << TX11Presenter::TMemoryPath::Best << std::size_t{0};
+    QTest::newRow("through shared memory by id")
+        << TX11Presenter::TMemoryPath::IdOnly << std::size_t{0};
+    QTest::newRow("in PutImage requests") << TX11Presenter::TMemoryPath::None << std::size_t{0};
+    QTest::newRow("in PutImage requests of a few rows")
+        << TX11Presenter::TMemoryPath::None << kSmallRequestBytes;
 }
 
 // The sizes of a growth and back, each picture another; then a larger window keeps its picture
 // and is black beyond it.
 void TestHintWindowX11::pictureReachesTheWindowAsItGrows() {
-    QFETCH(bool, sharedMemory);
+    QFETCH(TX11Presenter::TMemoryPath, path);
     QFETCH(std::size_t, requestBytesLimit);
-    const HWND window =
-        CreateWindowExA(WS_EX_LAYERED | WS_EX_TOPMOST, kClassName, "Lumatip", WS_POPUP,
-                        kHintArea.x(), kHintArea.y(), kHintArea.width(), kHintArea.height(), 0,
-                        0, 0, nullptr);
+    const HWND window = CreateWindowExA(WS_EX_LAYERED | WS_EX_TOPMOST, kClassName, "Lumatip",
+                                        WS_POPUP, kHintArea.x(), kHintArea.y(), kHintArea.width(),
+                                        kHintArea.height(), 0, 0, 0, nullptr);
     auto* hintWindow = static_cast<THintWindow*>(WindowWidget(window));
-    hintWindow->PresentThrough(
-        std::make_shared<TX11Presenter>(connection(), sharedMemory, requestBytesLimit));
+    const auto presenter = std::make_shared<TX11Presenter>(connection(), path, requestBytesLimit);
+    hintWindow->PresentThrough(presenter);
     QVERIFY(hintWindow->PresentsPast());
     ShowWindow(window, SW_SHOWNOACTIVATE);
 
     const int insets[] = {2, 4, kLargestInset, kLargestInset, 4, 0};
-    QImage source(kHintArea.size() + 2 * QSize(kLargestInset, kLargestInset),
-                  QImage::Format_RGB32);
+    QImage source(kHintArea.size() + 2 * QSize(kLargestInset, kLargestInset), QImage::Format_RGB32);
     for (int step = 0; step < static_cast<int>(std::size(insets)); ++step) {
         const int inset = insets[step];
         const QRect area = kHintArea.adjusted(-inset, -inset, inset, inset);
@@ -254,11 +266,13 @@ void TestHintWindowX11::pictureReachesTheWindowAsItGrows() {
         const TPoint destination{area.x(), area.y()};
         const TSize size{area.width(), area.height()};
         const BLENDFUNCTION blend{AC_SRC_OVER, 0, kAlpha, 0};
-        QVERIFY(UpdateLayeredWindow(window, nullptr, &destination, &size, &dc, nullptr, 0,
-                                    &blend, ULW_ALPHA));
+        QVERIFY(UpdateLayeredWindow(window, nullptr, &destination, &size, &dc, nullptr, 0, &blend,
+                                    ULW_ALPHA));
         QCOMPARE(hintWindow->geometry(), area);
         QCOMPARE(firstDifference(screenContents(area), stepPicture), QString());
     }
+    // Xvfb takes descriptors, so the id goes to it only when asked for.
+    QCOMPARE(presenter->SegmentPassedAsDescriptor(), path == TX11Presenter::TMemoryPath::Best);
     // A grab paints through Qt, from the same picture.
     QCOMPARE(firstDifference(hintWindow->grab().toImage(), hintWindow->Picture()), QString());
 
@@ -271,6 +285,35 @@ void TestHintWindowX11::pictureReachesTheWindowAsItGrows() {
     QPainter(&expected).drawImage(0, 0, last);
     QCOMPARE(firstDifference(screenContents(hintWindow->geometry()), expected), QString());
     DestroyWindow(window);
+}
+
+// A screen-high hint's segment does not stay for the life of the program; the next hint's is small.
+void TestHintWindowX11::sharedMemoryIsReleasedWhenIdle() {
+    const auto presenter = std::make_shared<TX11Presenter>(
+        connection(), TX11Presenter::TMemoryPath::Best, 0, kShortIdleReleaseMs);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const qsizetype descriptors = openDescriptors();
+    QImage tall(screen.size(), QImage::Format_RGB32);
+    tall.fill(Qt::green);
+    const HWND first = showHint(screen, tall);
+    auto* hintWindow = static_cast<THintWindow*>(WindowWidget(first));
+    hintWindow->PresentThrough(presenter);
+    QVERIFY(UpdateLayeredWindow(first, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 0));
+    const std::size_t tallBytes = presenter->SegmentBytes();
+    QVERIFY(tallBytes >= static_cast<std::size_t>(tall.sizeInBytes()));
+    DestroyWindow(first);
+    QTRY_COMPARE(presenter->SegmentBytes(), std::size_t{0});
+    // The memory file's descriptor went to the server and is not kept here.
+    QCOMPARE(openDescriptors(), descriptors);
+
+    const HWND second = showHint();
+    static_cast<THintWindow*>(WindowWidget(second))->PresentThrough(presenter);
+    QVERIFY(
+        UpdateLayeredWindow(second, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 0));
+    QVERIFY(presenter->SegmentBytes() > 0);
+    QVERIFY(presenter->SegmentBytes() < tallBytes);
+    QCOMPARE(firstDifference(screenContents(kHintArea), picture), QString());
+    DestroyWindow(second);
 }
 
 // The server repaints what another window uncovers from the picture, with no paint of Qt's.

@@ -1,7 +1,9 @@
 // The constant alpha carried by a layered window's picture, where the platform has no window
 // opacity.
+#include "graphics/TPixelStore.h"
 #include "windows/PictureAlpha.h"
 
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -17,6 +19,7 @@ private slots:
     void everyPixelIsPremultipliedByTheAlpha_data();
     void everyPixelIsPremultipliedByTheAlpha();
     void theTargetIsReusedFromTickToTick();
+    void aGrowthTakesItsPixelsFromTheStore();
 };
 
 void TestPictureAlpha::everyPixelIsPremultipliedByTheAlpha_data() {
@@ -60,6 +63,31 @@ void TestPictureAlpha::theTargetIsReusedFromTickToTick() {
     QCOMPARE(qAlpha(target.pixel(0, 0)), 200);
     ApplyConstantAlpha(picture.copy(0, 0, 3, 3), 200, target);
     QCOMPARE(target.size(), QSize(3, 3));
+}
+
+// The sizes of a show animation, swelling and back: once the store has seen them, another growth
+// takes no new pixel buffer.
+void TestPictureAlpha::aGrowthTakesItsPixelsFromTheStore() {
+    const int insets[] = {2, 4, 6, 7, 7, 7, 6, 4, 2, 0};
+    const QSize rest(120, 60);
+    TPixelStore store;
+    QImage target;
+    QSet<const uchar*> buffers;
+    const auto grow = [&](bool firstTime) {
+        for (const int inset : insets) {
+            QImage picture(rest + QSize(2 * inset, 2 * inset), QImage::Format_RGB32);
+            picture.fill(Qt::white);
+            ApplyConstantAlpha(picture, 220, target, &store);
+            QCOMPARE(target.size(), picture.size());
+            if (firstTime)
+                buffers.insert(target.constBits());
+            else
+                QVERIFY2(buffers.contains(target.constBits()), qPrintable(QString::number(inset)));
+        }
+    };
+    grow(true);
+    grow(false);
+    QCOMPARE(qAlpha(target.pixel(0, 0)), 220);
 }
 
 QTEST_MAIN(TestPictureAlpha)

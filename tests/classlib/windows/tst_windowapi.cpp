@@ -72,6 +72,9 @@ private slots:
     void layeredUpdateOpacityFollowsConstantAlpha_data();
     void layeredUpdateOpacityFollowsConstantAlpha();
     void layeredUpdateIgnoresSourceAlpha();
+    void hintHidesWithItsOwner_data();
+    void hintHidesWithItsOwner();
+    void hintForAHiddenOwnerNeverShows();
 
     void roundRectRegion_data();
     void roundRectRegion();
@@ -280,6 +283,73 @@ void TestWindowApi::layeredUpdateIgnoresSourceAlpha() {
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, 0};
     UpdateLayeredWindow(window, nullptr, nullptr, &size, &dc, nullptr, 0, &blend, ULW_ALPHA);
     QCOMPARE(WindowWidget(window)->grab().toImage().pixel(1, 1), qRgb(200, 100, 50));
+    DestroyWindow(window);
+}
+
+namespace {
+
+// One layered update of a 30 x 40 red picture at (5, 6) with alpha 220, as a growth tick makes.
+bool updateHint(HWND window) {
+    static QImage image = [] {
+        QImage red(30, 40, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        return red;
+    }();
+    TDeviceContext dc(&image);
+    const TPoint destination{5, 6};
+    const TSize size{30, 40};
+    const TPoint origin{0, 0};
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, 220, 0};
+    return UpdateLayeredWindow(window, nullptr, &destination, &size, &dc, &origin, 0, &blend,
+                               ULW_ALPHA);
+}
+
+} // namespace
+
+void TestWindowApi::hintHidesWithItsOwner_data() {
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("owner hidden") << "hide";
+    QTest::newRow("owner closed") << "close";
+    QTest::newRow("owner destroyed") << "delete";
+    QTest::newRow("owner's window hidden under a child owner") << "hide parent";
+}
+
+// The hint goes at once, not when its hide delay runs out, and no later tick brings it back.
+void TestWindowApi::hintHidesWithItsOwner() {
+    QFETCH(QString, ending);
+    registerHintClass(0);
+    auto ownerWindow = std::make_unique<QWidget>();
+    auto* control = new QWidget(ownerWindow.get());
+    ownerWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(ownerWindow.get()));
+    const HWND window = createHintWindow();
+    QPointer<QWidget> widget = WindowWidget(window);
+    SetWindowOwner(window, ending == QLatin1String("hide parent") ? control : ownerWindow.get());
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    updateHint(window);
+    QVERIFY(widget->isVisible());
+
+    if (ending == QLatin1String("close"))
+        ownerWindow->close();
+    else if (ending == QLatin1String("delete"))
+        ownerWindow.reset();
+    else
+        ownerWindow->hide();
+    QTRY_VERIFY(!widget->isVisible());
+    updateHint(window);
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    QVERIFY(!widget->isVisible());
+    DestroyWindow(window);
+}
+
+void TestWindowApi::hintForAHiddenOwnerNeverShows() {
+    registerHintClass(0);
+    QWidget owner;
+    const HWND window = createHintWindow();
+    SetWindowOwner(window, &owner);
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    updateHint(window);
+    QVERIFY(!WindowWidget(window)->isVisible());
     DestroyWindow(window);
 }
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "classlib_export.h"
+
+// What the platform's windows can do for a hint, read once per QApplication: the hint windows
+// and their presenter follow these rather than the platform's name.
+struct CLASSLIB_EXPORT TSurfaceTraits {
+    // A whole window can be made translucent; else the constant alpha goes into the picture.
+    bool WindowOpacity = true;
+    // A hint is a popup that shows only relative to a visible parent window and cannot move once
+    // shown; without a parent it would be a window of its own that takes the focus.
+    bool PopupNeedsParent = false;
+    // Qt talks to an X server, so a hint's picture can go to its window past Qt's backing store.
+    bool XConnection = false;
+
+    // The traits of the running QGuiApplication's platform.
+    static TSurfaceTraits OfPlatform();
+};
