@@ -35,13 +35,6 @@ constexpr int kInset = 4;
 // A pixel this far from the background in any channel is ink.
 constexpr int kInkDistance = 60;
 
-QWidget* visibleHintWindow() {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible() && window->windowTitle() == QLatin1String(TLumatip::WindowTitle))
-            return window;
-    return nullptr;
-}
-
 int visibleTopLevelWindows() {
     int count = 0;
     for (QWidget* window : QApplication::topLevelWidgets())
