@@ -21,7 +21,7 @@ test_packages=(
   git x11-utils libx11-dev
   libbenchmark-dev libxcb-res0-dev clang libclang-rt-dev llvm clang-format ccache
   at-spi2-core python3-pyatspi dbus-daemon dbus-bin
-  weston xwayland x11-xserver-utils
+  weston wayland-utils xwayland x11-xserver-utils
 )
 
 log=build/setup.log
