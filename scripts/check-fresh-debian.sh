@@ -10,8 +10,8 @@
 #   --fresh       debootstrap again; otherwise a saved base is unpacked, which downloads nothing
 #   --reuse       run in the root as the last run left it (the second run of the command)
 #   --test        also run scripts/test.sh in the root
-#   --unit-e2e    also run scripts/setup.sh, then build the preset default and run its unit and
-#                 end-to-end tests (ctest), counting the build's compiler warnings
+#   --unit-e2e    also run scripts/setup.sh, then build the rest of the preset default and run its
+#                 unit and end-to-end tests (ctest), counting the compiler warnings
 #   --take PATH   copy PATH from the working tree over the clone, to check changes not committed yet
 # Needs root and debootstrap.
 set -euo pipefail
@@ -235,15 +235,16 @@ run_test_command() {
   [[ $summary =~ ^[0-9]+\ passed,\ 0\ failed$ ]] || die "FAILED: scripts/test.sh ended with \"$summary\"; log: $dir/test.log"
 }
 
-# scripts/setup.sh, then the preset default built from scratch and its ctest: the unit tests, the
-# end-to-end tests on Xvfb and weston, and the installed package's.
+# scripts/setup.sh, then the rest of the preset default (scripts/run-demo.sh built the libraries and
+# the demo) and its ctest: the unit tests, the end-to-end tests on Xvfb and weston, and the
+# installed package's. The warnings are counted over both builds of this run.
 run_unit_e2e_tests() {
   local log=$dir/unit-e2e.log summary warnings
-  in_project "scripts/setup.sh && rm -rf build/default && cmake --preset default &&
+  in_project "scripts/setup.sh && cmake --preset default &&
     cmake --build --preset default -j\$(nproc) && ctest --preset default" >"$log" 2>&1 || true
-  warnings=$(grep -c 'warning:' "$log" || true)
+  warnings=$(cat "$dir/run-demo.log" "$log" | grep -c 'warning:' || true)
   summary=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
-  report+=("  compiler warnings in the build: $warnings")
+  report+=("  compiler warnings in this run's builds: $warnings")
   report+=("  ctest: ${summary:-no summary}")
   echo "ctest --preset default: ${summary:-no summary} (log: $log)"
   [[ $summary =~ ^100%\ tests\ passed ]] || die "FAILED: the unit and end-to-end tests; log: $log"
