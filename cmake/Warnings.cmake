@@ -6,5 +6,5 @@
 add_library(lumatip_warnings INTERFACE)
 target_compile_options(lumatip_warnings INTERFACE
   $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-    -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wsign-conversion
-    $<$<NOT:$<BOOL:$<TARGET_PROPERTY:LUMATIP_QTRY_NARROWS>>>:-Wconversion>>)
+    -Wold-style-cast -Wcast-align -Woverloaded-virtual
+    $<$<NOT:$<BOOL:$<TARGET_PROPERTY:LUMATIP_QTRY_NARROWS>>>:-Wconversion> -Wsign-conversion>)
