@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
-# Checks the README's first command on a fresh Debian 12: a minbase root with git alone gets a
-# clone of this checkout's committed HEAD and runs scripts/run-demo.sh as root without a display.
-# Passes when the demo's screenshot is a PNG. Prints each step's time and what was downloaded.
+# Checks the README's first command on a fresh Debian (12 by default, or 13 with --suite trixie): a
+# minbase root with git alone gets a clone of this checkout's committed HEAD and runs
+# scripts/run-demo.sh as root without a display. Passes when the demo's screenshot is a PNG.
+# Prints each step's time and what was downloaded.
 #
-# Usage: scripts/check-fresh-debian.sh [--fresh] [--reuse] [--test] [--take PATH]... [DIR]
-#   DIR          holds the root and its saved base (minbase + git); default build/fresh-debian
-#   --fresh      debootstrap again; otherwise a saved base is unpacked, which downloads nothing
-#   --reuse      run in the root as the last run left it (the second run of the command)
-#   --test       also run scripts/test.sh in the root
-#   --take PATH  copy PATH from the working tree over the clone, to check changes not committed yet
+# Usage: scripts/check-fresh-debian.sh [--suite NAME] [--fresh] [--reuse] [--test | --unit-e2e] [--take PATH]... [DIR]
+#   DIR           holds the root and its saved base (minbase + git); default build/fresh-<suite>
+#   --suite NAME  the Debian suite: bookworm (Debian 12, the default) or trixie (Debian 13)
+#   --fresh       debootstrap again; otherwise a saved base is unpacked, which downloads nothing
+#   --reuse       run in the root as the last run left it (the second run of the command)
+#   --test        also run scripts/test.sh in the root
+#   --unit-e2e    also run scripts/setup.sh, then build the rest of the preset default and run its
+#                 unit and end-to-end tests (ctest), counting the compiler warnings
+#   --take PATH   copy PATH from the working tree over the clone, to check changes not committed yet
 # Needs root and debootstrap.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 checkout=$(pwd)
 
 suite=bookworm
+known_suites='bookworm trixie'
 mirror=http://deb.debian.org/debian
 security_mirror=http://deb.debian.org/debian-security
 project=/root/lumatip
@@ -25,15 +30,16 @@ build_niceness=10
 # A program that has just ended can hold /dev for a moment; tries a second apart before a lazy unmount.
 umount_tries=5
 
-dir=build/fresh-debian
+dir=""
 fresh=false
 reuse=false
 run_tests=false
+run_unit_e2e=false
 take=()
 declare -a report=()
 
 usage() {
-  sed -n '6,12s/^# \{0,1\}//p' "$0" >&2
+  sed -n '7,16s/^# \{0,1\}//p' "$0" >&2
   exit 2
 }
 
@@ -54,6 +60,13 @@ parse_args() {
       --fresh) fresh=true ;;
       --reuse) reuse=true ;;
       --test) run_tests=true ;;
+      --unit-e2e) run_unit_e2e=true ;;
+      --suite)
+        [ $# -ge 2 ] || usage
+        [[ " $known_suites " == *" $2 "* ]] || die "--suite $2: one of $known_suites"
+        suite=$2
+        shift
+        ;;
       --take)
         [ $# -ge 2 ] || usage
         case /$2/ in //* | */./* | */../*) die "--take $2: give a path inside the checkout" ;; esac
@@ -68,6 +81,11 @@ parse_args() {
     shift
   done
   if $fresh && $reuse; then die "--fresh and --reuse exclude each other"; fi
+  if $run_tests && $run_unit_e2e; then die "--test already runs what --unit-e2e runs"; fi
+  # Debian 12 keeps the folder it always had, so that its saved base is found again.
+  if [ -z "$dir" ]; then
+    if [ "$suite" = bookworm ]; then dir=build/fresh-debian; else dir=build/fresh-$suite; fi
+  fi
   mkdir -p "$dir"
   dir=$(cd "$dir" && pwd)
   root=$dir/root
@@ -217,6 +235,21 @@ run_test_command() {
   [[ $summary =~ ^[0-9]+\ passed,\ 0\ failed$ ]] || die "FAILED: scripts/test.sh ended with \"$summary\"; log: $dir/test.log"
 }
 
+# scripts/setup.sh, then the rest of the preset default (scripts/run-demo.sh built the libraries and
+# the demo) and its ctest: the unit tests, the end-to-end tests on Xvfb and weston, and the
+# installed package's. The warnings are counted over both builds of this run.
+run_unit_e2e_tests() {
+  local log=$dir/unit-e2e.log summary warnings
+  in_project "scripts/setup.sh && cmake --preset default &&
+    cmake --build --preset default -j\$(nproc) && ctest --preset default" >"$log" 2>&1 || true
+  warnings=$(cat "$dir/run-demo.log" "$log" | grep -c 'warning:' || true)
+  summary=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+  report+=("  compiler warnings in this run's builds: $warnings")
+  report+=("  ctest: ${summary:-no summary}")
+  echo "ctest --preset default: ${summary:-no summary} (log: $log)"
+  [[ $summary =~ ^100%\ tests\ passed ]] || die "FAILED: the unit and end-to-end tests; log: $log"
+}
+
 check_screenshot() {
   local file=$root$project/$screenshot
   [ -f "$file" ] || die "FAILED: no screenshot at $project/$screenshot"
@@ -269,11 +302,12 @@ main() {
   report_downloads "$cache_before"
   check_screenshot
   if $run_tests; then step "scripts/test.sh" run_test_command; fi
+  if $run_unit_e2e; then step "scripts/setup.sh, build, unit and e2e tests" run_unit_e2e_tests; fi
 
   echo "=== summary"
   print_report
   echo "total: $((SECONDS - total_start)) s; root: $root"
-  echo "passed: the demo built and ran, and its screenshot is a PNG$($run_tests && echo "; scripts/test.sh passed")"
+  echo "passed ($suite): the demo built and ran, and its screenshot is a PNG$($run_tests && echo "; scripts/test.sh passed")$($run_unit_e2e && echo "; the unit and end-to-end tests passed")"
 }
 
 main "$@"

@@ -2,7 +2,7 @@
 # Installs what is missing (scripts/setup.sh demo), builds the demo if needed and runs it. With a
 # display it simply runs there. Without one it runs on Xvfb, rests the mouse on the alpha track bar
 # until the hint is up, saves a screenshot to build/demo-screenshot.png, prints its path and stops
-# everything again.
+# everything again. On a Wayland desktop it runs natively.
 # BUILD_DIR selects another build directory than the preset's build/default.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,13 +32,13 @@ else
   cmake --build --preset default --target lumatip-demo
 fi
 
-if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  # On a Wayland desktop the hint window goes through XWayland, where it can be placed freely.
-  if [ -z "${DISPLAY:-}" ]; then
-    echo "run-demo: a Wayland session without XWayland (DISPLAY unset) cannot place the hint" >&2
-    exit 1
-  fi
-  QT_QPA_PLATFORM=xcb exec "$demo"
+# A Wayland desktop gets the demo natively (the hint is a popup of the control's window there),
+# also where Xwayland sets DISPLAY too; a platform the user chose is kept.
+if [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-wayland} exec "$demo"
+fi
+if [ -n "${DISPLAY:-}" ]; then
+  QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-xcb} exec "$demo"
 fi
 
 for tool in Xvfb xdotool import; do

@@ -15,11 +15,13 @@ demo_packages=(
   xvfb xauth xdotool imagemagick picom
   qt6-wayland
 )
+# clang, its runtimes and LLVM's tools by Debian's default version (14 on Debian 12, 19 on
+# Debian 13); clang-format for the format check; ccache shares compiled objects between the stages.
 test_packages=(
   git x11-utils libx11-dev
-  libbenchmark-dev libxcb-res0-dev clang libclang-rt-14-dev llvm-14
+  libbenchmark-dev libxcb-res0-dev clang libclang-rt-dev llvm clang-format ccache
   at-spi2-core python3-pyatspi dbus-daemon dbus-bin
-  weston xwayland x11-xserver-utils
+  weston wayland-utils xwayland x11-xserver-utils
   qt6-translations-l10n
 )
 

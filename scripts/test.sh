@@ -1,14 +1,26 @@
 #!/usr/bin/env bash
 # Installs what is missing, then runs every test: the unit and end-to-end tests in the normal
-# build (static libraries), again with shared libraries (preset shared), the unit tests of a build
-# without X11 support (preset nox11), everything again under AddressSanitizer, LeakSanitizer and
-# UndefinedBehaviorSanitizer (preset asan), and each fuzz target for a short time (scripts/fuzz.sh;
-# FUZZ_SECONDS, default 20).
+# build (static libraries); with shared libraries (preset shared) the tests whose outcome the
+# linkage can change (the installed package, the demo, a plain Qt program, the form loader's
+# registry across the two libraries); in a build without X11 support (preset nox11) the unit tests
+# of what that support changes (hint windows and the window services, the package without xcb);
+# everything again under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer (preset
+# asan); and each fuzz target for a short time (scripts/fuzz.sh; FUZZ_SECONDS, default 20). The
+# presets shared and nox11 build only what their tests run (CMakePresets.json).
 # Ends with one line that sums up every stage: "N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh || exit 1
+
+# One compiler cache for every stage and run: paths below the checkout are hashed relative to it,
+# so the stages share what compiles alike (all but the class library between default and nox11)
+# and a second run, or another clone, compiles little. Builds configured before keep their setting.
+if command -v ccache >/dev/null; then
+  export CMAKE_CXX_COMPILER_LAUNCHER=ccache
+  export CCACHE_BASEDIR=$PWD
+  export CCACHE_NOHASHDIR=true
+fi
 
 logs=build/test-logs
 mkdir -p "$logs"

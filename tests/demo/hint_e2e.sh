@@ -72,8 +72,9 @@ colour_near "$(pixel_of "$work/hint.png" "$cursor_x" $((cursor_y + 20 + hint_hei
   fail "left frame column is $(pixel_of "$work/hint.png" "$cursor_x" $((cursor_y + 20 + hint_height / 2)))"
 colour_near "$(pixel_of "$work/hint.png" $((cursor_x + hint_width / 2)) $((cursor_y + 22)))" "$gradient_top_rgb" 8 ||
   fail "gradient top is $(pixel_of "$work/hint.png" $((cursor_x + hint_width / 2)) $((cursor_y + 22)))"
+# The crop is one grey channel, read as "minima": ImageMagick 7 takes no ".intensity" there.
 darkest=$(convert "$work/hint.png" -crop "100x12+$((cursor_x + 4))+$((cursor_y + 25))" -colorspace gray \
-  -format "%[fx:int(255*minima.intensity)]" info:)
+  -format "%[fx:int(255*minima)]" info:)
 [ "$darkest" -lt 120 ] || fail "no header text in the hint (darkest grey $darkest)"
 
 # 3. The form keeps the focus.

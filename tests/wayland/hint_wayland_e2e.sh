@@ -12,7 +12,7 @@ source "$here/../demo/e2e_lib.sh"
 source "$here/weston_lib.sh"
 
 demo=${1:?usage: hint_wayland_e2e.sh <path to lumatip-demo>}
-require_tools Xvfb xdotool xwininfo import convert weston weston-info
+require_tools Xvfb xdotool xwininfo import convert weston wayland-info
 
 screen_width=900
 screen_height=400

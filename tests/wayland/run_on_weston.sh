@@ -7,7 +7,7 @@ source "$here/../demo/e2e_lib.sh"
 source "$here/weston_lib.sh"
 
 [ $# -ge 1 ] || { echo "usage: run_on_weston.sh <program> [arguments]" >&2; exit 2; }
-require_tools weston weston-info
+require_tools weston wayland-info
 
 work=$(mktemp -d)
 trap 'stop_weston; stop_all' EXIT

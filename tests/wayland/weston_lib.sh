@@ -18,7 +18,7 @@ start_weston() {
   weston --socket="$socket" --idle-time=0 "$@" >"$work/weston.log" 2>&1 &
   weston_pid=$!
   export WAYLAND_DISPLAY="$socket"
-  weston_takes_clients() { weston-info >/dev/null 2>&1; }
+  weston_takes_clients() { wayland-info >/dev/null 2>&1; }
   wait_for 150 weston_takes_clients || fail "weston did not start: $(tail -n 20 "$work/weston.log")"
 }
 
