@@ -30,8 +30,9 @@ struct SweepWindow {
         for (int i = 0; i < Buttons; ++i) {
             auto* button = new QPushButton(QString::number(i), &window);
             button->setGeometry(i * ButtonWidth, 0, ButtonWidth, RowHeight);
-            button->setToolTip(i == Buttons / 2 ? QString(HugeToolTipBytes, QLatin1Char('x'))
-                                                : QStringLiteral("•Button %1•Does thing %1.").arg(i));
+            button->setToolTip(i == Buttons / 2
+                                   ? QString(HugeToolTipBytes, QLatin1Char('x'))
+                                   : QStringLiteral("•Button %1•Does thing %1.").arg(i));
         }
         auto* list = new QListWidget(&window);
         list->setGeometry(0, RowHeight, Buttons * ButtonWidth, 200);

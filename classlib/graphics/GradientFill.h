@@ -32,8 +32,8 @@ constexpr std::uint32_t GRADIENT_FILL_RECT_V = 1;
 // channel is ((c0 * (x1 - x) + c1 * (x - x0)) / (x1 - x0)) >> 8; vertices in reverse order paint
 // [min, max) with each colour at its own vertex; an empty span paints nothing; what falls outside
 // the bitmap is clipped. On a bitmap with a device pixel ratio the vertices are logical places and
-// x runs over the device pixels between their device edges (DevicePixels.h). Allocates nothing. Returns false for a bad argument (no bitmap, an index
-// outside the vertices, an unknown mode).
+// x runs over the device pixels between their device edges (DevicePixels.h). Allocates nothing.
+// Returns false for a bad argument (no bitmap, an index outside the vertices, an unknown mode).
 CLASSLIB_EXPORT bool GdiGradientFill(HDC dc, const TRIVERTEX* vertices, std::uint32_t vertexCount,
                                      const void* mesh, std::uint32_t meshCount, std::uint32_t mode);
 

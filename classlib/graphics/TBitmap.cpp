@@ -55,7 +55,8 @@ void TBitmap::Reallocate() {
         return;
     }
     // A logical pixel keeps at least one device pixel, however small the ratio.
-    const std::int64_t deviceWidth = std::max<std::int64_t>(1, DeviceEdge(FWidth, FDevicePixelRatio));
+    const std::int64_t deviceWidth =
+        std::max<std::int64_t>(1, DeviceEdge(FWidth, FDevicePixelRatio));
     const std::int64_t deviceHeight =
         std::max<std::int64_t>(1, DeviceEdge(FHeight, FDevicePixelRatio));
     if (deviceWidth <= MaxDeviceSide && deviceHeight <= MaxDeviceSide)

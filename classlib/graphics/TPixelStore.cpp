@@ -70,10 +70,10 @@ struct TPixelStore::Shared {
             Spare.push_back(std::move(buffer));
             return;
         }
-        auto smallest = std::min_element(Spare.begin(), Spare.end(),
-                                         [](const Buffer& a, const Buffer& b) {
-                                             return a.Capacity < b.Capacity;
-                                         });
+        auto smallest =
+            std::min_element(Spare.begin(), Spare.end(), [](const Buffer& a, const Buffer& b) {
+                return a.Capacity < b.Capacity;
+            });
         if (smallest->Capacity < buffer.Capacity)
             *smallest = std::move(buffer);
     }

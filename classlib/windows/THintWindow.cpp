@@ -320,8 +320,8 @@ void THintWindow::SetRegion(std::unique_ptr<TRegion> region) {
         setMask(FRegion->Area());
     else
         clearMask();
-    // Qt sends a move or resize at once; the shape follows as the event loop turns, with the
-    // picture where the size stayed.
+        // Qt sends a move or resize at once; the shape follows as the event loop turns, with the
+        // picture where the size stayed.
 #ifdef LUMATIP_WITH_X11
     if (FPresenter)
         FPresenter->FlushSoon();

@@ -229,7 +229,7 @@ void TestLumatipPaint::systemColourFrameFollowsThePalette() {
 void TestLumatipPaint::paintsAtTheDevicePixelRatio_data() {
     QTest::addColumn<qreal>("ratio");
     QTest::addColumn<QSize>("deviceSize");
-    QTest::addColumn<QRect>("inside"); // the device pixels inside the frame
+    QTest::addColumn<QRect>("inside");     // the device pixels inside the frame
     QTest::addColumn<QRect>("nearCorner"); // the device pixels of (1, 1) and of (W - 2, H - 2)
     QTest::addColumn<QRect>("farCorner");
 
@@ -285,8 +285,8 @@ void TestLumatipPaint::paintsAtTheDevicePixelRatio() {
             for (int x = block.left(); x <= block.right(); ++x)
                 QCOMPARE(picture.pixel(x, y), blended);
         // Beside it, towards the middle, the gradient shows again.
-        const QPoint beside = i == 0 ? QPoint(block.right() + 1, block.top())
-                                     : QPoint(block.left() - 1, block.top());
+        const QPoint beside =
+            i == 0 ? QPoint(block.right() + 1, block.top()) : QPoint(block.left() - 1, block.top());
         QCOMPARE(picture.pixel(beside), background.Image().pixel(beside));
     }
 }
@@ -326,7 +326,8 @@ void TestLumatipPaint::ratioFollowsTheScreenUnderTheCursor() {
     TLumatip& tip = *f.tip;
     tip.Bitmap()->SetDevicePixelRatio(3);
     f.requestHint(edit1Hint);
-    QCOMPARE(tip.Bitmap()->DevicePixelRatio(), QGuiApplication::primaryScreen()->devicePixelRatio());
+    QCOMPARE(tip.Bitmap()->DevicePixelRatio(),
+             QGuiApplication::primaryScreen()->devicePixelRatio());
 }
 
 QTEST_MAIN(TestLumatipPaint)

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int FontPixels = 11;         // the demo form's hint font, -11
+constexpr int FontPixels = 11;          // the demo form's hint font, -11
 constexpr int ShownMs = 10 * 60 * 1000; // longer than any test runs
 
 } // namespace

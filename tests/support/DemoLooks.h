@@ -47,8 +47,7 @@ constexpr TColor demoRectColor = 9856585;
 constexpr TColor demoHeaderColor = 6702389;
 
 // Gives `tip` the demo's looks: bold header and body in the demo fonts, its gradient and frame.
-inline void styleAsDemo(TLumatip& tip)
-{
+inline void styleAsDemo(TLumatip& tip) {
     tip.HeaderFont()->SetName("Segoe UI");
     tip.HeaderFont()->SetHeight(-11);
     tip.HeaderFont()->SetColor(demoHeaderColor);

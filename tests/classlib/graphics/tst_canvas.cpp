@@ -248,12 +248,12 @@ void TestCanvas::deviceRatioCoversDevicePixels_data() {
 
     QTest::newRow("1") << 1.0 << QSize(7, 5) << QSize(7, 5) << QRect(QPoint(1, 1), QPoint(5, 3))
                        << 2;
-    QTest::newRow("1.25") << 1.25 << QSize(7, 5) << QSize(9, 6)
-                          << QRect(QPoint(1, 1), QPoint(7, 4)) << 3;
+    QTest::newRow("1.25") << 1.25 << QSize(7, 5) << QSize(9, 6) << QRect(QPoint(1, 1), QPoint(7, 4))
+                          << 3;
     QTest::newRow("1.5, odd size: half device pixels round up")
         << 1.5 << QSize(7, 5) << QSize(11, 8) << QRect(QPoint(2, 2), QPoint(8, 5)) << 3;
-    QTest::newRow("1.5, even size") << 1.5 << QSize(6, 4) << QSize(9, 6)
-                                    << QRect(QPoint(2, 2), QPoint(7, 4)) << 3;
+    QTest::newRow("1.5, even size")
+        << 1.5 << QSize(6, 4) << QSize(9, 6) << QRect(QPoint(2, 2), QPoint(7, 4)) << 3;
     QTest::newRow("2") << 2.0 << QSize(7, 5) << QSize(14, 10) << QRect(QPoint(2, 2), QPoint(11, 7))
                        << 4;
 }
@@ -280,7 +280,7 @@ void TestCanvas::deviceRatioCoversDevicePixels() {
     const QImage& image = bitmap.Image();
     for (int y = 0; y < deviceSize.height(); ++y) {
         for (int x = 0; x < deviceSize.width(); ++x) {
-            const QRgb expected = !inner.contains(x, y) ? qRgb(255, 0, 0)
+            const QRgb expected = !inner.contains(x, y)   ? qRgb(255, 0, 0)
                                   : corner.contains(x, y) ? qRgb(0, 0, 255)
                                                           : qRgb(255, 255, 255);
             if (image.pixel(x, y) != expected)

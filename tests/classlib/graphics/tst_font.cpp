@@ -1,5 +1,5 @@
-#include "graphics/TFont.h"
 #include "graphics/Charsets.h"
+#include "graphics/TFont.h"
 #include "strings/Exceptions.h"
 
 #include <QtTest>

@@ -207,20 +207,20 @@ void TestGradientFill::followsTheFormulaPerDevicePixel_data() {
     QTest::addColumn<int>("deviceFrom"); // their device edges
     QTest::addColumn<int>("deviceTo");
 
-    QTest::newRow("vertical, ratio 1") << GRADIENT_FILL_RECT_V << 1.0 << QSize(3, 40) << 0 << 40
-                                       << 0 << 40;
+    QTest::newRow("vertical, ratio 1")
+        << GRADIENT_FILL_RECT_V << 1.0 << QSize(3, 40) << 0 << 40 << 0 << 40;
     QTest::newRow("vertical, ratio 1.25")
         << GRADIENT_FILL_RECT_V << 1.25 << QSize(3, 41) << 0 << 41 << 0 << 51;
-    QTest::newRow("vertical, ratio 1.5") << GRADIENT_FILL_RECT_V << 1.5 << QSize(3, 41) << 0
-                                         << 41 << 0 << 62;
-    QTest::newRow("vertical, ratio 2") << GRADIENT_FILL_RECT_V << 2.0 << QSize(3, 40) << 0 << 40
-                                       << 0 << 80;
+    QTest::newRow("vertical, ratio 1.5")
+        << GRADIENT_FILL_RECT_V << 1.5 << QSize(3, 41) << 0 << 41 << 0 << 62;
+    QTest::newRow("vertical, ratio 2")
+        << GRADIENT_FILL_RECT_V << 2.0 << QSize(3, 40) << 0 << 40 << 0 << 80;
     QTest::newRow("vertical, ratio 1.5, clipped at both ends")
         << GRADIENT_FILL_RECT_V << 1.5 << QSize(2, 20) << -3 << 25 << -4 << 38;
     QTest::newRow("horizontal, ratio 1.5, reversed")
         << GRADIENT_FILL_RECT_H << 1.5 << QSize(33, 2) << 33 << 1 << 50 << 2;
-    QTest::newRow("horizontal, ratio 2") << GRADIENT_FILL_RECT_H << 2.0 << QSize(30, 2) << 0 << 30
-                                         << 0 << 60;
+    QTest::newRow("horizontal, ratio 2")
+        << GRADIENT_FILL_RECT_H << 2.0 << QSize(30, 2) << 0 << 30 << 0 << 60;
 }
 
 // At a device pixel ratio the vertices stay logical places and the formula runs over the device
@@ -238,7 +238,8 @@ void TestGradientFill::followsTheFormulaPerDevicePixel() {
     bitmap.SetDevicePixelRatio(ratio);
     prepare(bitmap, size.width(), size.height());
     const bool horizontal = mode == GRADIENT_FILL_RECT_H;
-    const TRIVERTEX va = vertex(horizontal ? QPoint(from, 0) : QPoint(0, from), ARed, AGreen, ABlue);
+    const TRIVERTEX va =
+        vertex(horizontal ? QPoint(from, 0) : QPoint(0, from), ARed, AGreen, ABlue);
     const TRIVERTEX vb = vertex(horizontal ? QPoint(to, size.height()) : QPoint(size.width(), to),
                                 BRed, BGreen, BBlue);
     QVERIFY(fill(bitmap, va, vb, mode));
@@ -251,7 +252,8 @@ void TestGradientFill::followsTheFormulaPerDevicePixel() {
     const int length = horizontal ? image.width() : image.height();
     for (int p = 0; p < length; ++p) {
         const QPoint at = horizontal ? QPoint(p, image.height() - 1) : QPoint(image.width() - 1, p);
-        const TColor expected = p < begin || p >= end ? Untouched : expectedAt(p, begin, end, lo, hi);
+        const TColor expected =
+            p < begin || p >= end ? Untouched : expectedAt(p, begin, end, lo, hi);
         const QRgb pixel = image.pixel(at);
         const TColor got = qRed(pixel) | qGreen(pixel) << 8 | qBlue(pixel) << 16;
         if (got != expected)
@@ -277,8 +279,9 @@ void TestGradientFill::adjacentRectanglesMeetAtEveryRatio() {
                                 GRADIENT_FILL_RECT_V));
         const QImage& image = bitmap.Image();
         for (int y = 0; y < image.height(); ++y)
-            QVERIFY2((image.pixel(0, y) & 0xFFFFFFu) != static_cast<QRgb>(0xEFCDAB),
-                     qPrintable(QStringLiteral("ratio %1: device row %2 unpainted").arg(ratio).arg(y)));
+            QVERIFY2(
+                (image.pixel(0, y) & 0xFFFFFFu) != static_cast<QRgb>(0xEFCDAB),
+                qPrintable(QStringLiteral("ratio %1: device row %2 unpainted").arg(ratio).arg(y)));
         QCOMPARE(bitmap.Canvas()->Pixels(0, 5), 0x12FF00);
     }
 }

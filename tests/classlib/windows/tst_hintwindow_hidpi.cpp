@@ -28,8 +28,9 @@ constexpr int kChannelSteps = 256;
 void paintPattern(QImage& image) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, qRgb((x * 37) % kChannelSteps, (y * 53) % kChannelSteps,
-                                      (x * y * 11) % kChannelSteps));
+            image.setPixel(x, y,
+                           qRgb((x * 37) % kChannelSteps, (y * 53) % kChannelSteps,
+                                (x * y * 11) % kChannelSteps));
 }
 
 } // namespace
@@ -75,9 +76,8 @@ void TestHintWindowHiDpi::showsThePictureOneToOne_data() {
 void TestHintWindowHiDpi::showsThePictureOneToOne() {
     QFETCH(QSize, size);
     QFETCH(QPoint, sourcePoint);
-    const HWND window =
-        CreateWindowExA(kHintExStyle, kClassName, "Lumatip", WS_POPUP, 10, 20, size.width(),
-                        size.height(), 0, 0, 0, nullptr);
+    const HWND window = CreateWindowExA(kHintExStyle, kClassName, "Lumatip", WS_POPUP, 10, 20,
+                                        size.width(), size.height(), 0, 0, 0, nullptr);
     QVERIFY(window != 0);
     QWidget* widget = WindowWidget(window);
     const qreal ratio = widget->devicePixelRatio();
@@ -86,8 +86,8 @@ void TestHintWindowHiDpi::showsThePictureOneToOne() {
         return static_cast<int>(std::floor(logical * ratio + 0.5));
     };
     // A source larger than the window on every side.
-    QImage source(edge(sourcePoint.x() + size.width() + 3), edge(sourcePoint.y() + size.height() + 3),
-                  QImage::Format_RGB32);
+    QImage source(edge(sourcePoint.x() + size.width() + 3),
+                  edge(sourcePoint.y() + size.height() + 3), QImage::Format_RGB32);
     source.setDevicePixelRatio(ratio);
     paintPattern(source);
     TDeviceContext dc(&source);
@@ -95,8 +95,8 @@ void TestHintWindowHiDpi::showsThePictureOneToOne() {
     const TSize logicalSize{size.width(), size.height()};
     const TPoint from{sourcePoint.x(), sourcePoint.y()};
     ShowWindow(window, SW_SHOWNOACTIVATE);
-    QVERIFY(UpdateLayeredWindow(window, nullptr, &destination, &logicalSize, &dc, &from, 0,
-                                nullptr, 0));
+    QVERIFY(UpdateLayeredWindow(window, nullptr, &destination, &logicalSize, &dc, &from, 0, nullptr,
+                                0));
     QCOMPARE(widget->geometry(), QRect(QPoint(50, 60), size));
 
     // The picture: from the source point's device pixel on, as many device pixels as the window
@@ -116,8 +116,7 @@ void TestHintWindowHiDpi::showsThePictureOneToOne() {
                                      .arg(x)
                                      .arg(y)
                                      .arg(shown.pixel(x, y), 8, 16)
-                                     .arg(source.pixel(deviceOrigin + QPoint(x, y)), 8,
-                                          16)));
+                                     .arg(source.pixel(deviceOrigin + QPoint(x, y)), 8, 16)));
     DestroyWindow(window);
 }
 
