@@ -84,14 +84,16 @@ void lumatipBuild(benchmark::State& state) {
 }
 BENCHMARK(lumatipBuild)->DenseRange(0, 11);
 
-void qtTooltipLabel(benchmark::State& state) {
-    const QString text = qtText(demoHints().at(static_cast<std::size_t>(state.range(0))));
+// What Qt's tooltip does to show `text`: a label in the tooltip's style (word-wrapped where the
+// text is rich, as Qt's tooltip label does) takes the text, sizes itself and renders.
+void showAsQtTooltip(benchmark::State& state, const QString& text) {
     QLabel label;
     label.setWindowFlags(Qt::ToolTip);
     label.setPalette(QToolTip::palette());
     label.setFont(QToolTip::font());
     label.setMargin(1 +
                     label.style()->pixelMetric(QStyle::PM_ToolTipLabelFrameWidth, nullptr, &label));
+    label.setWordWrap(Qt::mightBeRichText(text));
     QImage image;
     for (auto _ : state) {
         label.setText(text);
@@ -101,6 +103,10 @@ void qtTooltipLabel(benchmark::State& state) {
         label.render(&image);
         label.setText(QString());
     }
+}
+
+void qtTooltipLabel(benchmark::State& state) {
+    showAsQtTooltip(state, qtText(demoHints().at(static_cast<std::size_t>(state.range(0)))));
 }
 BENCHMARK(qtTooltipLabel)->DenseRange(0, 11);
 
@@ -130,21 +136,7 @@ void lumatipQtTextFrame(benchmark::State& state) {
 BENCHMARK(lumatipQtTextFrame)->DenseRange(0, 1);
 
 void qtTooltipLabelQtText(benchmark::State& state) {
-    const QString& text = qtDialectText(static_cast<std::size_t>(state.range(0)));
-    QLabel label;
-    label.setWindowFlags(Qt::ToolTip);
-    label.setPalette(QToolTip::palette());
-    label.setFont(QToolTip::font());
-    label.setWordWrap(Qt::mightBeRichText(text));
-    QImage image;
-    for (auto _ : state) {
-        label.setText(text);
-        label.adjustSize();
-        if (image.size() != label.size())
-            image = QImage(label.size(), QImage::Format_RGB32);
-        label.render(&image);
-        label.setText(QString());
-    }
+    showAsQtTooltip(state, qtDialectText(static_cast<std::size_t>(state.range(0))));
 }
 BENCHMARK(qtTooltipLabelQtText)->DenseRange(0, 1);
 

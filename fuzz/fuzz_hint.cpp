@@ -4,6 +4,7 @@
 #include "DemoLooks.h"
 #include "FuzzApplication.h"
 #include "HintLayout.h"
+#include "HintPainting.h"
 #include "TLumatip.h"
 #include "TZelvarGradient.h"
 #include "app/TApplication.h"
@@ -40,14 +41,6 @@ std::unique_ptr<TLumatip> makeTip(std::uint8_t flags) {
     tip->SetRound((flags & RoundBit) != 0);
     tip->SetShowRect((flags & ShowRectBit) != 0);
     return tip;
-}
-
-void paintAtInset(TLumatip& tip, int inset) {
-    const int width = tip.HintWidth() + 2 * inset;
-    const int height = tip.HintHeight() + 2 * inset;
-    tip.PaintHDC(width, height, inset, inset);
-    if (tip.Bitmap()->Width() != width || tip.Bitmap()->Height() != height)
-        std::abort();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "DemoLooks.h"
 #include "FuzzApplication.h"
 #include "HintLayout.h"
+#include "HintPainting.h"
 #include "TLumatip.h"
 #include "app/TApplication.h"
 #include "graphics/TBitmap.h"
@@ -21,14 +22,6 @@ namespace {
 constexpr std::uint8_t SmartBit = 0x01;
 constexpr std::uint8_t RightToLeftBit = 0x02;
 constexpr int InsetShift = 5; // the top three bits: the animation's swell, 0..7 pixels
-
-void paintAtInset(TLumatip& tip, int inset) {
-    const int width = tip.HintWidth() + 2 * inset;
-    const int height = tip.HintHeight() + 2 * inset;
-    tip.PaintHDC(width, height, inset, inset);
-    if (tip.Bitmap()->Width() != width || tip.Bitmap()->Height() != height)
-        std::abort();
-}
 
 } // namespace
 
