@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HintLayout.h"
 #include "TLumatip.h"
 #include "graphics/TBitmap.h"
 
@@ -13,4 +14,20 @@ inline void paintAtInset(TLumatip& tip, int inset) {
     tip.PaintHDC(width, height, inset, inset);
     if (tip.Bitmap()->Width() != width || tip.Bitmap()->Height() != height)
         std::abort();
+}
+
+// Measures the parsed hint, checks its sizes, and paints it at `inset`, then, for a smart hint,
+// expanded as after the expand delay; aborts on a size no hint can have.
+inline void measureAndPaint(TLumatip& tip, int inset) {
+    tip.MeasureHint();
+    if (tip.HintWidth() < HintLayout::Margin || tip.HintHeight() < HintLayout::Margin ||
+        tip.FullWidth() < tip.HintWidth() - HintLayout::Margin ||
+        tip.FullHeight() < tip.HintHeight())
+        std::abort();
+    paintAtInset(tip, inset);
+    if (tip.Smart()) {
+        tip.SetSmart(false);
+        tip.MeasureHint();
+        paintAtInset(tip, 0);
+    }
 }

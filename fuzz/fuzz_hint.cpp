@@ -3,18 +3,15 @@
 // program can set; the rest is the application's hint text.
 #include "DemoLooks.h"
 #include "FuzzApplication.h"
-#include "HintLayout.h"
 #include "HintPainting.h"
 #include "TLumatip.h"
 #include "TZelvarGradient.h"
 #include "app/TApplication.h"
-#include "graphics/TBitmap.h"
 #include "graphics/TFont.h"
 #include "strings/Exceptions.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -63,17 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const ERangeError&) {
         return 0; // a header marker never closed: refused before anything is measured
     }
-    tip->MeasureHint();
-    if (tip->HintWidth() < HintLayout::Margin || tip->HintHeight() < HintLayout::Margin ||
-        tip->FullWidth() < tip->HintWidth() - HintLayout::Margin ||
-        tip->FullHeight() < tip->HintHeight())
-        std::abort();
-    paintAtInset(*tip, inset);
-    if (tip->Smart()) {
-        // The expanded picture, as after the expand delay.
-        tip->SetSmart(false);
-        tip->MeasureHint();
-        paintAtInset(*tip, 0);
-    }
+    measureAndPaint(*tip, inset);
     return 0;
 }

@@ -4,17 +4,14 @@
 // the tooltip.
 #include "DemoLooks.h"
 #include "FuzzApplication.h"
-#include "HintLayout.h"
 #include "HintPainting.h"
 #include "TLumatip.h"
 #include "app/TApplication.h"
-#include "graphics/TBitmap.h"
 
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -44,16 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     request.Direction = (flags & RightToLeftBit) != 0 ? Qt::RightToLeft : Qt::LeftToRight;
     tip->SetRequest(request);
     tip->HintParser();
-    tip->MeasureHint();
-    if (tip->HintWidth() < HintLayout::Margin || tip->HintHeight() < HintLayout::Margin ||
-        tip->FullWidth() < tip->HintWidth() - HintLayout::Margin ||
-        tip->FullHeight() < tip->HintHeight())
-        std::abort();
-    paintAtInset(*tip, flags >> InsetShift);
-    if (tip->Smart()) {
-        tip->SetSmart(false);
-        tip->MeasureHint();
-        paintAtInset(*tip, 0);
-    }
+    measureAndPaint(*tip, flags >> InsetShift);
     return 0;
 }
