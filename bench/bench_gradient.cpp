@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace classlib;
+using namespace lumatip;
 using namespace classlib::win32;
 
 namespace {

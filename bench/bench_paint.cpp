@@ -19,6 +19,9 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace classlib;
+using namespace lumatip;
+
 namespace {
 
 constexpr int FrameInset = 7;

@@ -14,6 +14,9 @@
 
 #include <memory>
 
+using namespace classlib;
+using namespace lumatip;
+
 namespace {
 
 constexpr int Buttons = 10;

@@ -27,6 +27,9 @@
 #include <fstream>
 #include <memory>
 
+using namespace classlib;
+using namespace lumatip;
+
 namespace {
 
 constexpr long DefaultCycles = 10000;

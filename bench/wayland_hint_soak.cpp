@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <fstream>
 
+using namespace classlib;
+using namespace lumatip;
 using namespace classlib::win32;
 
 namespace {

@@ -30,6 +30,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace classlib;
+using namespace lumatip;
 using namespace classlib::win32;
 
 namespace {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace lumatip {
+
 namespace HintLayout {
 
 namespace {
@@ -139,3 +141,5 @@ TColor BlendColor(TColor base, TColor target, int weight) {
     }
     return static_cast<TColor>(result);
 }
+
+} // namespace lumatip

@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <string>
 
+namespace lumatip {
+
+using namespace classlib;
+
 // The arithmetic of a hint, apart from any window or canvas: splitting a hint text, its sizes, its
 // place next to the cursor and the steps of its show animation. Each takes its inputs and returns
 // its result, so it can be checked from a table.
@@ -40,7 +44,7 @@ constexpr int AnimSwell = 8;
 // Weight, out of 255, of the frame colour in the four softened corner pixels.
 constexpr int CornerWeight = 150;
 
-struct LUMATIP_EXPORT ParsedHint {
+struct LUMATIP_TEST_EXPORT ParsedHint {
     QString Header;
     QString Body;
 };
@@ -49,28 +53,28 @@ struct LUMATIP_EXPORT ParsedHint {
 // up to the next marker and its body after it; any other text is all body. Raises ERangeError
 // where the header is never closed. A code page's text reads here as its Unicode, one character
 // for each byte.
-LUMATIP_EXPORT ParsedHint ParseHint(const QString& text);
+LUMATIP_TEST_EXPORT ParsedHint ParseHint(const QString& text);
 
 // Splits a text written for Qt by the same rule, but a header that is never closed is no header:
 // the whole text is the body. A tooltip was not written for this component, so its text never
 // raises an error.
-LUMATIP_EXPORT ParsedHint ParseQtHint(const QString& text);
+LUMATIP_TEST_EXPORT ParsedHint ParseQtHint(const QString& text);
 
 // Splits rich text written for Qt: where its plain text opens with the marker, the header is what
 // stands between the first two markers of the markup (made plain by the caller) and the body is
 // the markup without them, its tags kept. Otherwise the whole text is the body.
-LUMATIP_EXPORT ParsedHint ParseQtRichHint(const QString& html, const QString& plain);
+LUMATIP_TEST_EXPORT ParsedHint ParseQtRichHint(const QString& html, const QString& plain);
 
 // The text assistive technology reads for a hint, as it is drawn in full: header and body with a
 // line break (CR LF) between them where both exist, mnemonic prefixes applied ("&&" reads "&",
 // "&x" reads "x"). A smart hint's collapsed form is only a way of drawing it, so it is not used.
-LUMATIP_EXPORT QString AccessibleText(const QString& header, const QString& body);
+LUMATIP_TEST_EXPORT QString AccessibleText(const QString& header, const QString& body);
 
 // The same for a text written for Qt, whose "&" is a character like any other: header and body
 // with LF between them, every character kept, NULs too.
-LUMATIP_EXPORT QString AccessibleQtText(const QString& header, const QString& body);
+LUMATIP_TEST_EXPORT QString AccessibleQtText(const QString& header, const QString& body);
 
-struct LUMATIP_EXPORT HintSizes {
+struct LUMATIP_TEST_EXPORT HintSizes {
     int HeaderHeight = 0;
     int FullWidth = 0;
     int FullHeight = 0;
@@ -79,28 +83,30 @@ struct LUMATIP_EXPORT HintSizes {
 };
 
 // Sizes from the measured header (with the suffix in smart mode) and body.
-LUMATIP_EXPORT HintSizes ComputeSizes(TSize header, TSize body, bool smart);
+LUMATIP_TEST_EXPORT HintSizes ComputeSizes(TSize header, TSize body, bool smart);
 
 // The sizes cut to the screen: a hint larger than the screen could never be seen whole, and its
 // picture, repainted on every tick, would cost time and memory without bound. The header keeps
 // its height, so the body stays below it.
-LUMATIP_EXPORT HintSizes FitToScreen(HintSizes sizes, TSize screen);
+LUMATIP_TEST_EXPORT HintSizes FitToScreen(HintSizes sizes, TSize screen);
 
 // Top-left corner of a width x height hint beside the cursor: below it with the gap, or above it
 // where it would pass the bottom of `screen` (the monitor under the cursor, in desktop pixels);
 // pushed left where it would pass that monitor's right edge. A hint that fits neither below nor
 // above is held on the monitor: as low as it shows whole, its top never above the monitor's, and
 // its left never left of it.
-LUMATIP_EXPORT TPoint PlaceHint(TPoint cursor, int width, int height, const TRect& screen);
+LUMATIP_TEST_EXPORT TPoint PlaceHint(TPoint cursor, int width, int height, const TRect& screen);
 
 // The swell in pixels for an animation countdown value above 0.
-LUMATIP_EXPORT int AnimationInset(int animStep);
+LUMATIP_TEST_EXPORT int AnimationInset(int animStep);
 
 // The constant alpha while the countdown stands at animStep.
-LUMATIP_EXPORT std::uint8_t AnimationAlpha(int alphaValue, int animStep);
+LUMATIP_TEST_EXPORT std::uint8_t AnimationAlpha(int alphaValue, int animStep);
 
 } // namespace HintLayout
 
 // Mixes `target` into `base` with `weight` out of 255 per channel, truncating toward the base.
 // Bits 24..31 of the inputs are ignored and those of the result are 0.
-LUMATIP_EXPORT TColor BlendColor(TColor base, TColor target, int weight);
+LUMATIP_TEST_EXPORT TColor BlendColor(TColor base, TColor target, int weight);
+
+} // namespace lumatip

@@ -14,6 +14,8 @@
 #include "timers/TTimer.h"
 #include "windows/WindowApi.h"
 
+namespace lumatip {
+
 using namespace classlib::win32;
 
 namespace {
@@ -407,3 +409,5 @@ void Register() {
     RegisterLumatipClasses();
     TClassRegistry::RegisterComponents("Samples", {"TLumatip"});
 }
+
+} // namespace lumatip

@@ -11,12 +11,20 @@
 #include <memory>
 #include <string>
 
+class QWidget;
+
+namespace classlib {
 class TBitmap;
 class TFont;
 class TTimer;
-class TZelvarGradient;
-class QWidget;
 struct THintInfo;
+} // namespace classlib
+
+namespace lumatip {
+
+using namespace classlib;
+
+class TZelvarGradient;
 
 // A non-visual component that takes the application's hints over once Init() has run: it shows
 // each hint in its own top-most, translucent, click-through window next to the cursor, with a
@@ -183,3 +191,5 @@ LUMATIP_EXPORT void RegisterLumatipClasses();
 // Registers TLumatip on the component palette page "Samples" for a design environment (and with the
 // form loader, as a design environment needs both).
 LUMATIP_EXPORT void Register();
+
+} // namespace lumatip

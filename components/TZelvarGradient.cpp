@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace lumatip {
+
 using namespace classlib::win32;
 
 namespace {
@@ -151,3 +153,5 @@ TPublishedProperties TZelvarGradient::Published() {
                      [this](const TPropertyValue& v) { SetStoredString(v.AsString()); });
     return properties;
 }
+
+} // namespace lumatip

@@ -11,6 +11,10 @@
 #include <memory>
 #include <string>
 
+namespace lumatip {
+
+using namespace classlib;
+
 // A linear colour gradient with any number of stops, described by one stored string and filling
 // a rectangle from left to right or from top to bottom. The string is parsed once, when it is
 // assigned, into two flat arrays, so drawing only reads them.
@@ -66,3 +70,5 @@ private:
     std::unique_ptr<TColor[]> FColors;
     std::unique_ptr<std::int32_t[]> FPositions;
 };
+
+} // namespace lumatip

@@ -9,6 +9,9 @@
 #include "forms/TTrackBar.h"
 #include "loader/TFormLoader.h"
 
+using namespace classlib;
+using namespace lumatip;
+
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1(TComponent* owner) : TForm1(owner, QString::fromLatin1(FormFile)) {}

@@ -6,13 +6,20 @@
 
 #include <string>
 
+namespace classlib {
 class TButton;
 class TCheckBox;
 class TEdit;
 class TLabel;
-class TLumatip;
 class TRadioButton;
 class TTrackBar;
+} // namespace classlib
+namespace lumatip {
+class TLumatip;
+}
+
+using namespace classlib;
+using namespace lumatip;
 
 // The demo form: four labels, an Exit button, an edit box, a check box, a radio button and four
 // track bars, each with a hint, and the hint component Lumatip1 that shows those hints. The track

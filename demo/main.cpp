@@ -5,6 +5,9 @@
 #include "app/TApplication.h"
 #include "strings/Exceptions.h"
 
+using namespace classlib;
+using namespace lumatip;
+
 namespace {
 
 // An exception of any other kind is shown as a class-library exception with no message.

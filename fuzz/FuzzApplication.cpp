@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+using namespace classlib;
+
 namespace {
 
 // Sets `name` unless the caller's environment already has it, so a run can override it.

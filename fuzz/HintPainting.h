@@ -6,6 +6,9 @@
 
 #include <cstdlib>
 
+using namespace classlib;
+using namespace lumatip;
+
 // Paints the measured hint at the animation's swell `inset`, as a tick does, and aborts where the
 // picture is not the hint's size.
 inline void paintAtInset(TLumatip& tip, int inset) {

@@ -12,6 +12,9 @@
 #include <cstdlib>
 #include <memory>
 
+using namespace classlib;
+using namespace lumatip;
+
 namespace {
 
 // TForm1 reads its form from a file; the input is written to this one each time. libFuzzer ends

@@ -13,6 +13,9 @@
 #include <limits>
 #include <string>
 
+using namespace classlib;
+using namespace lumatip;
+
 namespace {
 
 constexpr int BitmapWidth = 48;

@@ -15,6 +15,9 @@
 #include <memory>
 #include <string>
 
+using namespace classlib;
+using namespace lumatip;
+
 namespace {
 
 constexpr std::uint8_t SmartBit = 0x01;

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+using namespace classlib;
 using namespace classlib::win32;
 
 namespace {

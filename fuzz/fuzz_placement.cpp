@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 
+using namespace classlib;
+using namespace lumatip;
+
 namespace {
 
 // Monitor sides and desktop places stay within what a desk of today's monitors spans, so that

@@ -14,6 +14,9 @@
 #include <cstdint>
 #include <memory>
 
+using namespace classlib;
+using namespace lumatip;
+
 namespace {
 
 constexpr std::uint8_t SmartBit = 0x01;

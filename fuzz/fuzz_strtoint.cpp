@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+using namespace classlib;
+
 namespace {
 
 // Whether `text` from `start` on is an optional sign and decimal digits only.

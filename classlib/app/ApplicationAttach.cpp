@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace classlib {
+
 namespace {
 
 // The application object made by AttachApplication; the program never holds it.
@@ -51,3 +53,5 @@ void CallWhenApplicationReady(std::weak_ptr<void> alive, std::function<void()> r
         },
         Qt::QueuedConnection);
 }
+
+} // namespace classlib

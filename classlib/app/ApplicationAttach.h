@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+namespace classlib {
+
 class TApplication;
 
 // The application object for a plain Qt Widgets program, which makes its own QApplication and
@@ -17,13 +19,15 @@ class TApplication;
 // program made itself is returned as it is, initialized or not.
 //
 // Raises EOSError where no QApplication runs.
-CLASSLIB_EXPORT TApplication& AttachApplication();
+CLASSLIB_TEST_EXPORT TApplication& AttachApplication();
 
 // Whether a QApplication exists but is still being built: Qt's start-up hooks for libraries run
 // then, before its widgets, styles and effects work.
-CLASSLIB_EXPORT bool ApplicationStartingUp();
+CLASSLIB_TEST_EXPORT bool ApplicationStartingUp();
 
 // Calls `ready` once the event loop of the QApplication being built turns, guarded like any
 // handler; the call is dropped where `alive` has expired by then.
-CLASSLIB_EXPORT void CallWhenApplicationReady(std::weak_ptr<void> alive,
-                                              std::function<void()> ready);
+CLASSLIB_TEST_EXPORT void CallWhenApplicationReady(std::weak_ptr<void> alive,
+                                                   std::function<void()> ready);
+
+} // namespace classlib

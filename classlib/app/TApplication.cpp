@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <iostream>
 
+namespace classlib {
+
 TApplication* Application = nullptr;
 
 namespace {
@@ -295,3 +297,5 @@ bool TApplication::ActivateHint(THintInfo& info) {
     }
     return true;
 }
+
+} // namespace classlib

@@ -10,9 +10,11 @@
 
 class QWidget;
 
+namespace classlib {
+
 // What the application knows about a hint that is due, handed to its show-hint event. A handler
 // may change any field; the standard hint then uses the changed values.
-struct CLASSLIB_EXPORT THintInfo {
+struct CLASSLIB_TEST_EXPORT THintInfo {
     // The control whose hint is due (the control under the mouse, or its nearest parent that
     // shows hints).
     QWidget* HintControl = nullptr;
@@ -38,3 +40,5 @@ struct CLASSLIB_EXPORT THintInfo {
     // dialect, the control, the cursor, the monitor and the window it belongs to.
     THintRequest Request;
 };
+
+} // namespace classlib

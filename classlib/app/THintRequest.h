@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+namespace classlib {
+
 // The two ways a hint text can be written.
 enum class THintDialect {
     // The class library's own controls and forms: 8-bit text in the code page, "&" as the
@@ -39,3 +41,5 @@ struct CLASSLIB_EXPORT THintRequest {
     // The direction Qt would lay a tooltip of the control out in.
     Qt::LayoutDirection Direction = Qt::LeftToRight;
 };
+
+} // namespace classlib

@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QWidget>
 
+namespace classlib {
+
 namespace {
 
 constexpr const char* kHintProperty = "lumatipHint";
@@ -116,3 +118,5 @@ bool THintSource::OwnShowHint(const QWidget* widget) {
 const QWidget* THintSource::ParentOf(const QWidget* widget) {
     return widget->isWindow() ? nullptr : widget->parentWidget();
 }
+
+} // namespace classlib

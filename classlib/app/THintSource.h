@@ -8,6 +8,8 @@ class QByteArray;
 class QString;
 class QWidget;
 
+namespace classlib {
+
 // Reads and writes the hint settings of any QWidget, so that the hints of a plain Qt Widgets
 // program take part like those of the class library's controls.
 //
@@ -15,7 +17,7 @@ class QWidget;
 // 8-bit hint as a QByteArray), "lumatipShowHint" and "lumatipParentShowHint" (bool). A widget
 // without them is read the Qt way: its hint is its toolTip() in the ANSI code page (rich text
 // made plain), and it shows its own hint when it has a tooltip, otherwise its parent's setting.
-class CLASSLIB_EXPORT THintSource {
+class CLASSLIB_TEST_EXPORT THintSource {
 public:
     THintSource() = delete;
 
@@ -59,3 +61,5 @@ private:
     static bool OwnShowHint(const QWidget* widget);
     static const QWidget* ParentOf(const QWidget* widget);
 };
+
+} // namespace classlib

@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QWindow>
 
+namespace classlib {
+
 namespace {
 
 // How long the standard hint stays on screen.
@@ -416,3 +418,5 @@ QPoint THintTracker::MouseIn(const QWidget* widget) const {
         return kNowhere;
     return FMouseControl->mapTo(widget, FMouseLocal);
 }
+
+} // namespace classlib

@@ -15,6 +15,8 @@
 
 #include <string>
 
+namespace classlib {
+
 class TApplication;
 
 // The hint machinery of the application, driven by Qt's own mouse events: the control under the
@@ -23,7 +25,7 @@ class TApplication;
 // the mouse and asks the application to activate the hint once the mouse has rested over a
 // control that shows hints. Nothing runs while the mouse rests. Every tooltip of the program goes
 // through its TToolTipTaker, so that Qt shows none by itself.
-class CLASSLIB_EXPORT THintTracker : public QObject {
+class CLASSLIB_TEST_EXPORT THintTracker : public QObject {
     Q_OBJECT
 
 public:
@@ -98,3 +100,5 @@ private:
     bool FWaitForMove = false;
     QRect FCursorRect;
 };
+
+} // namespace classlib

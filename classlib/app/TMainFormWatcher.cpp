@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QTimer>
 
+namespace classlib {
+
 TMainFormWatcher::TMainFormWatcher(QWidget* form, std::function<void()> closed)
     : FForm(form), FClosed(std::move(closed)) {
     FForm->installEventFilter(this);
@@ -25,3 +27,5 @@ void TMainFormWatcher::CheckClosed() {
     if (FForm && !FForm->isVisible())
         FClosed();
 }
+
+} // namespace classlib

@@ -8,9 +8,11 @@
 
 #include <functional>
 
+namespace classlib {
+
 // Tells the application when its main form has been closed (a close that the form accepted, so
 // that it is hidden afterwards) or destroyed, which ends the event loop.
-class CLASSLIB_EXPORT TMainFormWatcher : public QObject {
+class CLASSLIB_TEST_EXPORT TMainFormWatcher : public QObject {
     Q_OBJECT
 
 public:
@@ -26,3 +28,5 @@ private:
     QPointer<QWidget> FForm;
     std::function<void()> FClosed;
 };
+
+} // namespace classlib

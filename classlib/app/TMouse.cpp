@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+namespace classlib {
+
 TPoint TMouse::CursorPos() const {
     if (QGuiApplication::instance() == nullptr || QGuiApplication::primaryScreen() == nullptr)
         throw EOSError("A call to an OS function failed");
@@ -19,3 +21,5 @@ void TMouse::NoteEventPos(TPoint position) {
     FEventPos = position;
     FHasEventPos = true;
 }
+
+} // namespace classlib

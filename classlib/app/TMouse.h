@@ -5,8 +5,10 @@
 #include "graphics/TRect.h"
 #include "objects/TObject.h"
 
+namespace classlib {
+
 // The mouse: where the cursor is.
-class CLASSLIB_EXPORT TMouse : public TObject {
+class CLASSLIB_TEST_EXPORT TMouse : public TObject {
 public:
     // The cursor's hot spot in screen pixels. Raises EOSError where the platform has no screen
     // or no cursor to tell.
@@ -23,3 +25,5 @@ private:
     TPoint FEventPos;
     bool FHasEventPos = false;
 };
+
+} // namespace classlib

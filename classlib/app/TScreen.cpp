@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+namespace classlib {
+
 namespace {
 
 const QScreen* primaryScreen() {
@@ -45,3 +47,5 @@ int TScreen::Width() const {
 int TScreen::Height() const {
     return primaryGeometry().height();
 }
+
+} // namespace classlib

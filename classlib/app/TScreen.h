@@ -5,8 +5,10 @@
 #include "graphics/TRect.h"
 #include "objects/TObject.h"
 
+namespace classlib {
+
 // The primary display: its size in pixels.
-class CLASSLIB_EXPORT TScreen : public TObject {
+class CLASSLIB_TEST_EXPORT TScreen : public TObject {
 public:
     // Width and height of the primary screen in pixels. Raise EOSError where there is no screen.
     int Width() const;
@@ -20,3 +22,5 @@ public:
 
     std::string ClassName() const override { return "TScreen"; }
 };
+
+} // namespace classlib

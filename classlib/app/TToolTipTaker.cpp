@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QToolTip>
 
+namespace classlib {
+
 namespace {
 
 constexpr const char* kTipLabelName = "qtooltip_label";
@@ -121,3 +123,5 @@ void TToolTipTaker::HideStandardHint() {
 bool TToolTipTaker::StandardHintVisible() const {
     return FStandardLabel && FStandardLabel->isVisible();
 }
+
+} // namespace classlib

@@ -14,6 +14,8 @@ class QLabel;
 class QObject;
 class QWidget;
 
+namespace classlib {
+
 // Takes every tooltip of a Qt Widgets program over before Qt shows it.
 //
 // Widgets give their tooltips only in answer to a tooltip event, by calling QToolTip::showText:
@@ -23,7 +25,7 @@ class QWidget;
 // kept off the screen from its polish on, its text is read and it is hidden and deleted. Tooltip
 // events from Qt's own wake-up timer are swallowed. Only the standard hint, shown through
 // ShowStandardHint, reaches the screen as Qt's tooltip.
-class CLASSLIB_EXPORT TToolTipTaker {
+class CLASSLIB_TEST_EXPORT TToolTipTaker {
 public:
     // Called, in the middle of an event's delivery, when the program has called QToolTip::showText
     // outside a probe; the tip is then taken with TakeProgramTip once the delivery is over.
@@ -65,3 +67,5 @@ private:
     bool FFadeEffect = false;
     bool FAnimateEffect = false;
 };
+
+} // namespace classlib

@@ -1,5 +1,7 @@
 #include "FormPlacement.h"
 
+namespace classlib {
+
 namespace FormPlacement {
 
 namespace {
@@ -19,3 +21,5 @@ QPoint CentredFrame(QSize client, QMargins frame, QRect area) {
 }
 
 } // namespace FormPlacement
+
+} // namespace classlib

@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 
+namespace classlib {
+
 FormWindow::FormWindow(std::function<void()> closed, std::function<void()> firstPainted)
     : FClosed(std::move(closed)), FFirstPainted(std::move(firstPainted)) {}
 
@@ -21,3 +23,5 @@ void FormWindow::paintEvent(QPaintEvent* event) {
     if (FFirstPainted)
         FFirstPainted();
 }
+
+} // namespace classlib

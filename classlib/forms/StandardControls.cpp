@@ -10,6 +10,8 @@
 
 #include <mutex>
 
+namespace classlib {
+
 namespace {
 
 template <class T> void registerControl(const char* className) {
@@ -30,3 +32,5 @@ void RegisterStandardControls() {
         registerControl<TTrackBar>("TTrackBar");
     });
 }
+
+} // namespace classlib

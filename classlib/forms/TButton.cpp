@@ -4,6 +4,8 @@
 
 #include <QPushButton>
 
+namespace classlib {
+
 namespace {
 
 constexpr int DefaultWidth = 75;
@@ -44,3 +46,5 @@ TPublishedProperties TButton::Published() {
     properties.Event("OnClick", [this](TNotifyEvent handler) { SetOnClick(std::move(handler)); });
     return properties;
 }
+
+} // namespace classlib

@@ -8,8 +8,10 @@
 
 class QPushButton;
 
+namespace classlib {
+
 // A push button. OnClick is raised when the button is clicked with the mouse or the keyboard.
-class CLASSLIB_EXPORT TButton : public TControl {
+class CLASSLIB_TEST_EXPORT TButton : public TControl {
 public:
     explicit TButton(TComponent* owner);
     ~TButton() override;
@@ -33,3 +35,5 @@ private:
     std::string FCaption;
     TNotifyEvent FOnClick;
 };
+
+} // namespace classlib

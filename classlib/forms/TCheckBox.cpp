@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 
+namespace classlib {
+
 namespace {
 
 constexpr int DefaultWidth = 97;
@@ -50,3 +52,5 @@ TPublishedProperties TCheckBox::Published() {
     properties.Event("OnClick", [this](TNotifyEvent handler) { SetOnClick(std::move(handler)); });
     return properties;
 }
+
+} // namespace classlib

@@ -8,8 +8,10 @@
 
 class QCheckBox;
 
+namespace classlib {
+
 // A check box. OnClick is raised at every change of Checked: by the mouse, the keyboard or code.
-class CLASSLIB_EXPORT TCheckBox : public TControl {
+class CLASSLIB_TEST_EXPORT TCheckBox : public TControl {
 public:
     explicit TCheckBox(TComponent* owner);
     ~TCheckBox() override;
@@ -32,3 +34,5 @@ private:
     std::string FCaption;
     TNotifyEvent FOnClick;
 };
+
+} // namespace classlib

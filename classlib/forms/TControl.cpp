@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace classlib {
+
 TControl::TControl(TComponent* owner, std::unique_ptr<QWidget> widget)
     : TComponent(owner), FWidget(std::move(widget)), FWidgetGuard(FWidget.get()) {
     StoreShowHint();
@@ -133,3 +135,5 @@ void TControl::PublishTabOrder(TPublishedProperties& properties) {
 void TControl::PublishVisible(TPublishedProperties& properties) {
     properties.Value("Visible", [this](const TPropertyValue& v) { SetVisible(v.AsBool()); });
 }
+
+} // namespace classlib

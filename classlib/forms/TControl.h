@@ -11,12 +11,14 @@
 #include <memory>
 #include <string>
 
+namespace classlib {
+
 class TForm;
 
 // A visible control: a component that wraps one Qt widget of its own. Geometry is in pixels
 // relative to the parent form's client area. The hint settings are kept on the widget itself
 // (THintSource), where the application's hint machinery reads them.
-class CLASSLIB_EXPORT TControl : public TComponent {
+class CLASSLIB_TEST_EXPORT TControl : public TComponent {
 public:
     ~TControl() override;
 
@@ -101,3 +103,5 @@ private:
     int FTabOrder = -1;
     bool FVisible = true;
 };
+
+} // namespace classlib

@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 
+namespace classlib {
+
 namespace {
 
 constexpr int DefaultWidth = 121;
@@ -41,3 +43,5 @@ TPublishedProperties TEdit::Published() {
     PublishVisible(properties);
     return properties;
 }
+
+} // namespace classlib

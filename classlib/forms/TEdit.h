@@ -8,8 +8,10 @@
 
 class QLineEdit;
 
+namespace classlib {
+
 // A single-line edit box.
-class CLASSLIB_EXPORT TEdit : public TControl {
+class CLASSLIB_TEST_EXPORT TEdit : public TControl {
 public:
     explicit TEdit(TComponent* owner);
     ~TEdit() override;
@@ -24,3 +26,5 @@ public:
 private:
     QLineEdit* Edit() const;
 };
+
+} // namespace classlib

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+namespace classlib {
+
 namespace {
 
 constexpr int DefaultClientWidth = 320;
@@ -339,3 +341,5 @@ QRect TForm::PlacementArea() const {
         return centreOn->Widget()->frameGeometry();
     return screenArea;
 }
+
+} // namespace classlib

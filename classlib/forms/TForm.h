@@ -15,6 +15,8 @@
 #include <type_traits>
 #include <vector>
 
+namespace classlib {
+
 class TFont;
 
 // The frame of a form: bsSingle and bsDialog are fixed in size, bsSizeable can be resized,
@@ -43,7 +45,7 @@ enum class TPosition {
 // form file, which creates the components, fills the fields and binds the handlers.
 //
 // For a form, Width and Height are the client size: the window manager adds its frame around it.
-class CLASSLIB_EXPORT TForm : public TControl {
+class CLASSLIB_TEST_EXPORT TForm : public TControl {
 public:
     explicit TForm(TComponent* owner);
     ~TForm() override;
@@ -164,3 +166,5 @@ template <class F> void TForm::DeclareMethod(const std::string& name, void (F::*
     static_assert(std::is_base_of_v<TForm, F>, "a handler is a method of the form");
     FMethods.push_back({name, MakeNotifyEvent(static_cast<F*>(this), method)});
 }
+
+} // namespace classlib

@@ -4,6 +4,8 @@
 
 #include <QLabel>
 
+namespace classlib {
+
 namespace {
 
 constexpr int DefaultWidth = 65;
@@ -57,3 +59,5 @@ TPublishedProperties TLabel::Published() {
     PublishVisible(properties);
     return properties;
 }
+
+} // namespace classlib

@@ -8,10 +8,12 @@
 
 class QLabel;
 
+namespace classlib {
+
 // A static text. It takes no focus and has no place in the tab chain. With AutoSize on (the
 // default) it sizes itself to its caption in its font, so the caption is never cut off whatever
 // face stands in for the form's font; with AutoSize off it keeps exactly the bounds it is given.
-class CLASSLIB_EXPORT TLabel : public TControl {
+class CLASSLIB_TEST_EXPORT TLabel : public TControl {
 public:
     explicit TLabel(TComponent* owner);
     ~TLabel() override;
@@ -35,3 +37,5 @@ private:
     std::string FCaption;
     bool FAutoSize = true;
 };
+
+} // namespace classlib

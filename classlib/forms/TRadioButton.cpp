@@ -4,6 +4,8 @@
 
 #include <QRadioButton>
 
+namespace classlib {
+
 namespace {
 
 constexpr int DefaultWidth = 113;
@@ -53,3 +55,5 @@ TPublishedProperties TRadioButton::Published() {
     PublishVisible(properties);
     return properties;
 }
+
+} // namespace classlib

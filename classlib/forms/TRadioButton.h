@@ -8,8 +8,10 @@
 
 class QRadioButton;
 
+namespace classlib {
+
 // A radio button; checking one unchecks the other radio buttons of the same form.
-class CLASSLIB_EXPORT TRadioButton : public TControl {
+class CLASSLIB_TEST_EXPORT TRadioButton : public TControl {
 public:
     explicit TRadioButton(TComponent* owner);
     ~TRadioButton() override;
@@ -28,3 +30,5 @@ private:
 
     std::string FCaption;
 };
+
+} // namespace classlib

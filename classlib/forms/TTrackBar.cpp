@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstdint>
 
+namespace classlib {
+
 namespace {
 
 constexpr int DefaultWidth = 150;
@@ -168,3 +170,5 @@ TPublishedProperties TTrackBar::Published() {
     properties.Event("OnChange", [this](TNotifyEvent handler) { SetOnChange(std::move(handler)); });
     return properties;
 }
+
+} // namespace classlib

@@ -6,6 +6,8 @@
 
 class QSlider;
 
+namespace classlib {
+
 enum class TTrackBarOrientation { trHorizontal, trVertical };
 // The side on which tick marks are drawn.
 enum class TTickMark { tmBottomRight, tmTopLeft, tmBoth };
@@ -15,7 +17,7 @@ enum class TTickStyle { tsNone, tsAuto, tsManual };
 // A track bar on a QSlider. OnChange is raised at every scroll notification of the control (the
 // thumb dragged, a key, a click in the channel, the wheel), also when the position stays the same,
 // with Position already read from the control; and when code sets Position to another value.
-class CLASSLIB_EXPORT TTrackBar : public TControl {
+class CLASSLIB_TEST_EXPORT TTrackBar : public TControl {
 public:
     explicit TTrackBar(TComponent* owner);
     ~TTrackBar() override;
@@ -76,3 +78,5 @@ private:
     int FSelEnd = 0;
     TNotifyEvent FOnChange;
 };
+
+} // namespace classlib

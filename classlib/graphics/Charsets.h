@@ -1,7 +1,9 @@
 #pragma once
 
+namespace classlib {
+
 // Character sets a font can ask for, by the names form files give them.
-namespace classlib::win32 {
+namespace win32 {
 
 constexpr int ANSI_CHARSET = 0;
 constexpr int DEFAULT_CHARSET = 1;
@@ -13,4 +15,6 @@ constexpr int RUSSIAN_CHARSET = 204;
 constexpr int EASTEUROPE_CHARSET = 238;
 constexpr int OEM_CHARSET = 255;
 
-} // namespace classlib::win32
+} // namespace win32
+
+} // namespace classlib

@@ -9,6 +9,8 @@
 #include <array>
 #include <cstring>
 
+namespace classlib {
+
 namespace {
 
 struct SystemColorRole {
@@ -138,3 +140,5 @@ TColor ColorValue(const TPropertyValue& value) {
         return color;
     throw EConvertError("Invalid property value");
 }
+
+} // namespace classlib

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace classlib {
+
 class TPropertyValue;
 
 // A colour value: 0 or more is RGB laid out 0x00BBGGRR; negative is a system colour whose low
@@ -42,11 +44,11 @@ constexpr TColor cl3DLight = clSystemColor | 22;
 constexpr TColor clInfoText = clSystemColor | 23;
 constexpr TColor clInfoBk = clSystemColor | 24;
 
-namespace classlib::win32 {
+namespace win32 {
 // The current RGB value (0x00BBGGRR) of system colour `index`, read from the application's
 // palette; an index the palette has no role for gives black.
 CLASSLIB_EXPORT std::uint32_t GetSysColor(int index);
-} // namespace classlib::win32
+} // namespace win32
 
 // A system colour resolved to its current RGB value; any other value unchanged.
 CLASSLIB_EXPORT TColor ColorToRGB(TColor color);
@@ -57,3 +59,5 @@ CLASSLIB_EXPORT bool ColorFromIdent(const char* ident, TColor& color);
 // A colour property's value from a form file: an integer or a colour's name; raises EConvertError
 // "Invalid property value" for anything else.
 CLASSLIB_EXPORT TColor ColorValue(const TPropertyValue& value);
+
+} // namespace classlib

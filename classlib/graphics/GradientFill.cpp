@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <cstring>
 
-namespace classlib::win32 {
+namespace classlib {
+
+namespace win32 {
 
 namespace {
 
@@ -186,4 +188,6 @@ bool GdiGradientFill(HDC dc, const TRIVERTEX* vertices, std::uint32_t vertexCoun
     return true;
 }
 
-} // namespace classlib::win32
+} // namespace win32
+
+} // namespace classlib

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace classlib {
+
 namespace {
 
 // Where the lines of a paragraph go in that direction: a left-aligned Qt label mirrors its
@@ -120,3 +122,5 @@ QtTextCache::Entry& QtTextCache::Find(const QString& text, const QFont& font, co
     leastRecent->FLastUse = FClock;
     return *leastRecent;
 }
+
+} // namespace classlib

@@ -11,10 +11,12 @@
 #include <cstdint>
 #include <memory>
 
+namespace classlib {
+
 // The few Qt texts a device context measured or drew last, each laid out once in its font at its
 // width, so that a hint repainted every animation tick neither shapes nor parses its text again.
 // Plain text is laid out as Qt's painter lays out a label's text; rich text is a text document.
-class CLASSLIB_EXPORT QtTextCache {
+class CLASSLIB_TEST_EXPORT QtTextCache {
 public:
     // What a laid-out text depends on besides its characters and its font.
     struct Shape {
@@ -59,3 +61,5 @@ private:
     std::array<Entry, Capacity> FEntries;
     std::uint64_t FClock = 0;
 };
+
+} // namespace classlib

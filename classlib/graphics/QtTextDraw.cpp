@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QTextDocumentFragment>
 
+namespace classlib {
+
 namespace {
 
 QColor toQColor(TColor rgb) {
@@ -51,3 +53,5 @@ bool IsQtRichText(const QString& text) {
 QString QtPlainText(const QString& text, bool rich) {
     return rich ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
 }
+
+} // namespace classlib

@@ -9,6 +9,8 @@
 #include <limits>
 #include <string>
 
+namespace classlib {
+
 namespace {
 
 // QImage counts its sides in int.
@@ -73,3 +75,5 @@ void TBitmap::Reallocate() {
     FImage.setDevicePixelRatio(FDevicePixelRatio);
     FImage.fill(Qt::white);
 }
+
+} // namespace classlib

@@ -6,9 +6,11 @@
 
 #include <cstdint>
 
+namespace classlib {
+
 // The colour a canvas fills and frames with. Every assignment counts as a change, so that the
 // canvas knows to set its device context up again (background colour and mode).
-class CLASSLIB_EXPORT TBrush {
+class CLASSLIB_TEST_EXPORT TBrush {
 public:
     TColor Color() const { return FColor; }
     void SetColor(TColor color);
@@ -20,3 +22,5 @@ private:
     TColor FColor = clWhite;
     std::uint32_t FChangeCount = 0;
 };
+
+} // namespace classlib

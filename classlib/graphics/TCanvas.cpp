@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace classlib {
+
 using namespace classlib::win32;
 
 namespace {
@@ -96,3 +98,5 @@ void TCanvas::FillClipped(int left, int top, int right, int bottom, std::uint32_
         std::fill(row + deviceLeft, row + deviceRight, pixel);
     }
 }
+
+} // namespace classlib

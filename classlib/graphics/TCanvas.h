@@ -12,12 +12,14 @@
 
 class QImage;
 
+namespace classlib {
+
 // The drawing surface of a bitmap: brush, font, a few drawing operations and the device context
 // that the text and gradient operations take. Colours are resolved (system colours to RGB) where
 // they are used, so a drawing follows the system's current colours. Coordinates are logical
 // pixels; at a device pixel ratio other than 1 each operation covers the device pixels of its
 // logical ones (see DevicePixels.h).
-class CLASSLIB_EXPORT TCanvas {
+class CLASSLIB_TEST_EXPORT TCanvas {
 public:
     // A canvas drawing into `image`, which its owner keeps and must outlive the canvas.
     explicit TCanvas(QImage* image);
@@ -64,3 +66,5 @@ private:
     TDeviceContext FDeviceContext;
     std::uint32_t FBrushChangeSeen;
 };
+
+} // namespace classlib

@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+namespace classlib {
+
 const QImage* classlib::win32::DeviceImage(HDC dc) {
     return dc != nullptr ? dc->Image() : nullptr;
 }
@@ -39,3 +41,5 @@ void TDeviceContext::ReleasePainter() {
     if (FPainter.isActive())
         FPainter.end();
 }
+
+} // namespace classlib

@@ -11,6 +11,9 @@
 #include <memory>
 
 class QImage;
+
+namespace classlib {
+
 class QtTextCache;
 class TextCache;
 
@@ -18,12 +21,12 @@ class TextCache;
 // see it. It draws into the image of the bitmap it belongs to, with the selected font, the text
 // colour and the background mode. Owned by its TCanvas; the handle stays valid as long as the
 // canvas lives.
-namespace classlib::win32 {
+namespace win32 {
 // The image a device context draws into (nullptr where it has none, e.g. an empty bitmap).
-CLASSLIB_EXPORT const QImage* DeviceImage(HDC dc);
-} // namespace classlib::win32
+CLASSLIB_TEST_EXPORT const QImage* DeviceImage(HDC dc);
+} // namespace win32
 
-class CLASSLIB_EXPORT TDeviceContext {
+class CLASSLIB_TEST_EXPORT TDeviceContext {
 public:
     // A context drawing into `image` (which may be nullptr or null, e.g. an empty bitmap: then it
     // only measures). The image must outlive the context.
@@ -78,3 +81,5 @@ private:
     std::unique_ptr<TextCache> FTexts;
     std::unique_ptr<QtTextCache> FQtTexts;
 };
+
+} // namespace classlib

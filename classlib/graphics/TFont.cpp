@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <string_view>
 
+namespace classlib {
+
 using namespace classlib::win32;
 
 namespace {
@@ -220,3 +222,5 @@ QFont TFont::MakeQFont() const {
         font.setPixelSize(pixelSizeForCellHeight(font, std::min(FHeight, MaxPixelSize)));
     return font;
 }
+
+} // namespace classlib

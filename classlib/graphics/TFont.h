@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+namespace classlib {
+
 // A font as the class library describes it: face name, height, styles, colour and character set.
 // Copying a font (Assign) copies every attribute. The Qt font for drawing is made on demand and
 // kept until an attribute changes.
@@ -62,3 +64,5 @@ private:
     int FCharset = DefaultCharset;
     mutable std::optional<QFont> FQFont;
 };
+
+} // namespace classlib

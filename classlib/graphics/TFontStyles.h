@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <string>
 
+namespace classlib {
+
 // One style of a font, as form files name it.
 enum TFontStyle : std::uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 
@@ -46,3 +48,5 @@ private:
 
 // The style a form file names ("fsBold"), or false where the name is not a style.
 CLASSLIB_EXPORT bool FontStyleFromIdent(const std::string& ident, TFontStyle& style);
+
+} // namespace classlib

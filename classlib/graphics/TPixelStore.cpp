@@ -7,6 +7,8 @@
 #include <mutex>
 #include <vector>
 
+namespace classlib {
+
 namespace {
 
 constexpr std::size_t BytesPerPixel = 4;
@@ -112,3 +114,5 @@ int TPixelStore::SpareCount() const {
     const std::lock_guard<std::mutex> guard(FShared->Lock);
     return static_cast<int>(FShared->Spare.size());
 }
+
+} // namespace classlib

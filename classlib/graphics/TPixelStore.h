@@ -6,11 +6,13 @@
 
 #include <memory>
 
+namespace classlib {
+
 // Keeps the pixel buffers of images that change size often, such as a hint's picture on every
 // tick of its animation: a new size takes a kept buffer that is large enough instead of going to
 // the allocator, which would give the memory back to the system and take it again each time.
 // A buffer comes back to the store when the last copy of its image goes, even after the store.
-class CLASSLIB_EXPORT TPixelStore {
+class CLASSLIB_TEST_EXPORT TPixelStore {
 public:
     TPixelStore();
     ~TPixelStore();
@@ -33,3 +35,5 @@ private:
     struct Shared;
     std::shared_ptr<Shared> FShared;
 };
+
+} // namespace classlib

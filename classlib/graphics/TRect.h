@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace classlib {
+
 // A point in pixels.
 struct CLASSLIB_EXPORT TPoint {
     std::int32_t X = 0;
@@ -29,3 +31,5 @@ struct CLASSLIB_EXPORT TRect {
     std::int32_t Height() const { return Bottom - Top; }
     friend bool operator==(const TRect&, const TRect&) = default;
 };
+
+} // namespace classlib

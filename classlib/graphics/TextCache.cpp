@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace classlib {
+
 namespace {
 
 constexpr QChar Tab = QLatin1Char('\t');
@@ -171,3 +173,5 @@ TextCache::Entry& TextCache::FindOrFill(Text text, const QFont& font, bool prefi
     leastRecent->FLastUse = FClock;
     return *leastRecent;
 }
+
+} // namespace classlib

@@ -17,10 +17,12 @@
 #include <string_view>
 #include <vector>
 
+namespace classlib {
+
 // The few texts a device context measured or drew last, each laid out in its font with the glyphs
 // of its lines, so that a paint repeated every animation tick neither shapes nor allocates. A
 // hint paints two texts (header and body) in two fonts; the cache keeps a few more than that.
-class CLASSLIB_EXPORT TextCache {
+class CLASSLIB_TEST_EXPORT TextCache {
 public:
     // One text, 8-bit or Unicode, laid out in one font.
     class Entry {
@@ -82,3 +84,5 @@ private:
     std::array<Entry, Capacity> FEntries;
     std::uint64_t FClock = 0;
 };
+
+} // namespace classlib

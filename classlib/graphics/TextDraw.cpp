@@ -10,7 +10,9 @@
 #include <cstring>
 #include <string_view>
 
-namespace classlib::win32 {
+namespace classlib {
+
+namespace win32 {
 
 namespace {
 
@@ -122,4 +124,6 @@ int SetBkMode(HDC dc, int mode) {
     return previous;
 }
 
-} // namespace classlib::win32
+} // namespace win32
+
+} // namespace classlib

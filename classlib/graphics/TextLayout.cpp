@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace classlib {
+
 namespace {
 
 constexpr QChar Blank = QLatin1Char(' ');
@@ -122,3 +124,5 @@ double TextLayout::Width() const {
         width = std::max(width, line.Width);
     return width;
 }
+
+} // namespace classlib

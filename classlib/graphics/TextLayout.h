@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+namespace classlib {
+
 // Lays text out into lines the way the platform's text operation does, on widths that a callable
 // measures, so that the rules can be checked from a table without fonts:
 // - a line ends at CR LF, at a lone CR and at a lone LF; a line end closing the text starts no
@@ -19,7 +21,7 @@
 //   that token's trailing blanks stays within the given width; a line's first token is always
 //   taken, so a word is never broken and a wider one makes the text wider;
 // - leading and trailing blanks count in a line's width.
-class CLASSLIB_EXPORT TextLayout {
+class CLASSLIB_TEST_EXPORT TextLayout {
 public:
     // Advance width, in pixels, of a piece of display text.
     using Measure = std::function<double(QStringView)>;
@@ -80,3 +82,5 @@ private:
     std::vector<Underline> FUnderlines;
     std::vector<Line> FLines;
 };
+
+} // namespace classlib

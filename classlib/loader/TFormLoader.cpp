@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+namespace classlib {
+
 namespace {
 
 constexpr const char* PathArrow = "->";
@@ -192,3 +194,5 @@ void TFormLoader::CallLoaded() {
         if (auto* control = dynamic_cast<TControl*>(component))
             guarded(control->Name(), "", [&] { control->Loaded(); });
 }
+
+} // namespace classlib

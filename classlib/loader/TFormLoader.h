@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace classlib {
+
 class TComponent;
 class TForm;
 class TPersistent;
@@ -28,7 +30,7 @@ class TPersistent;
 // <message of the first exception>". Syntax errors, unknown classes, unknown properties,
 // duplicate names and declared fields that the file leaves empty are EReadErrors as well. What
 // was created before the failure stays owned by the form.
-class CLASSLIB_EXPORT TFormLoader {
+class CLASSLIB_TEST_EXPORT TFormLoader {
 public:
     explicit TFormLoader(TForm& form);
 
@@ -53,3 +55,5 @@ private:
     TForm& FForm;
     std::vector<TComponent*> FCreated;
 };
+
+} // namespace classlib

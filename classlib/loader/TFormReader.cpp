@@ -29,6 +29,8 @@
 
 #include <QByteArrayView>
 
+namespace classlib {
+
 namespace {
 
 constexpr std::uint32_t MaxCodePoint = 0x10FFFF;
@@ -385,3 +387,5 @@ void TFormReader::FailAt(const Token& token, const std::string& message) const {
     throw EReadError("Form file line " + std::to_string(token.Line) + ", column " +
                      std::to_string(token.Column) + ": " + message);
 }
+
+} // namespace classlib

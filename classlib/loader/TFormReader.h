@@ -10,11 +10,13 @@
 #include <string_view>
 #include <vector>
 
+namespace classlib {
+
 // Reads the text of a form file into a tree of object descriptions, without creating anything.
 // The syntax is described at the top of TFormReader.cpp. Every error is an EReadError whose
 // message names the line and column, and the reader never recurses deeper than MaxNesting, so a
 // damaged or hostile file ends in an error, never in a crash.
-class CLASSLIB_EXPORT TFormReader {
+class CLASSLIB_TEST_EXPORT TFormReader {
 public:
     // One "Path = value" line. String values are still UTF-8 here; the loader converts them to
     // the ANSI code page when it assigns them.
@@ -90,3 +92,5 @@ private:
     Token FLookahead;
     bool FHasLookahead = false;
 };
+
+} // namespace classlib

@@ -1,5 +1,7 @@
 #include "TClassRegistry.h"
 
+namespace classlib {
+
 namespace {
 
 struct RegisteredClass {
@@ -36,3 +38,5 @@ std::string TClassRegistry::PageOf(const std::string& className) {
     auto it = classes().find(className);
     return it == classes().end() ? std::string() : it->second.Page;
 }
+
+} // namespace classlib

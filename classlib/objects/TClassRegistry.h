@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+namespace classlib {
+
 class TComponent;
 
 // The component classes that form files may name, with a factory each, and the palette pages
 // under which a design environment would show them.
-class CLASSLIB_EXPORT TClassRegistry {
+class CLASSLIB_TEST_EXPORT TClassRegistry {
 public:
     using Factory = std::function<TComponent*(TComponent* owner)>;
 
@@ -29,3 +31,5 @@ public:
     // The palette page a class was registered on, or the empty string.
     static std::string PageOf(const std::string& className);
 };
+
+} // namespace classlib

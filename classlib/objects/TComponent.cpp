@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace classlib {
+
 TComponent::TComponent(TComponent* owner) : FOwner(owner) {
     if (FOwner != nullptr)
         FOwner->InsertComponent(this);
@@ -50,3 +52,5 @@ void TComponent::RemoveComponent(TComponent* component) {
         FComponents.erase(it);
     }
 }
+
+} // namespace classlib

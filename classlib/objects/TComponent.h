@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace classlib {
+
 // A component with an owner: the owner destroys what it owns, last created first. Published
 // properties Name and Tag come before those of derived classes.
 class CLASSLIB_EXPORT TComponent : public TPersistent {
@@ -44,3 +46,5 @@ private:
     std::vector<std::unique_ptr<TComponent>> FComponents;
     bool FDestroying = false;
 };
+
+} // namespace classlib

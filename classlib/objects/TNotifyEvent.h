@@ -2,6 +2,8 @@
 
 #include <functional>
 
+namespace classlib {
+
 class TObject;
 
 // A change event: a callable bound to an object that takes the sender.
@@ -11,3 +13,5 @@ using TNotifyEvent = std::function<void(TObject* sender)>;
 template <class T> TNotifyEvent MakeNotifyEvent(T* object, void (T::*method)(TObject*)) {
     return [object, method](TObject* sender) { (object->*method)(sender); };
 }
+
+} // namespace classlib

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace classlib {
+
 // Root of the class library's classes: a virtual destructor and the class's name.
 class CLASSLIB_EXPORT TObject {
 public:
@@ -14,3 +16,5 @@ public:
 
     virtual std::string ClassName() const { return "TObject"; }
 };
+
+} // namespace classlib

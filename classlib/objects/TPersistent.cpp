@@ -2,6 +2,8 @@
 
 #include "strings/Exceptions.h"
 
+namespace classlib {
+
 TPersistent::~TPersistent() = default;
 
 void TPersistent::Assign(const TPersistent& source) {
@@ -11,3 +13,5 @@ void TPersistent::Assign(const TPersistent& source) {
 TPublishedProperties TPersistent::Published() {
     return {};
 }
+
+} // namespace classlib

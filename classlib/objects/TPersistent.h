@@ -5,6 +5,8 @@
 #include "TObject.h"
 #include "TPublishedProperties.h"
 
+namespace classlib {
+
 // Base of objects whose published properties the form loader reads and writes.
 class CLASSLIB_EXPORT TPersistent : public TObject {
 public:
@@ -19,3 +21,5 @@ public:
 
     std::string ClassName() const override { return "TPersistent"; }
 };
+
+} // namespace classlib

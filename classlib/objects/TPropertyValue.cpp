@@ -4,6 +4,8 @@
 
 #include <limits>
 
+namespace classlib {
+
 namespace {
 
 [[noreturn]] void invalidValue() {
@@ -80,3 +82,5 @@ int TPropertyValue::AsEnum(const std::vector<std::string>& names) const {
                 return static_cast<int>(i);
     invalidValue();
 }
+
+} // namespace classlib

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace classlib {
+
 // A property value as a form file gives it: an integer, an 8-bit string (already in the ANSI code
 // page), an identifier (True, fsBold, clBtnFace, trHorizontal, a handler's name) or a set of
 // identifiers. The accessors raise EReadError-free EConvertError when the kind does not fit.
@@ -35,3 +37,5 @@ private:
     std::string FText;
     std::vector<std::string> FItems;
 };
+
+} // namespace classlib

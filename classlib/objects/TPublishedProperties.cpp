@@ -1,5 +1,7 @@
 #include "TPublishedProperties.h"
 
+namespace classlib {
+
 TPublishedProperties& TPublishedProperties::Value(std::string name,
                                                   std::function<void(const TPropertyValue&)> set) {
     Entry entry;
@@ -36,3 +38,5 @@ const TPublishedProperties::Entry* TPublishedProperties::Find(const std::string&
             return &entry;
     return nullptr;
 }
+
+} // namespace classlib

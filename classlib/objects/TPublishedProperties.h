@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace classlib {
+
 class TPersistent;
 
 // The published properties of one object, in the order in which a form file stores them: value
@@ -37,3 +39,5 @@ public:
 private:
     std::vector<Entry> FEntries;
 };
+
+} // namespace classlib

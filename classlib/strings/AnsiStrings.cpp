@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace classlib {
+
 namespace AnsiStrings {
 
 char CharAt(const std::string& s, int index) {
@@ -26,3 +28,5 @@ void Delete(std::string& s, int index, int count) {
 }
 
 } // namespace AnsiStrings
+
+} // namespace classlib

@@ -5,6 +5,8 @@
 #include <iostream>
 #include <string>
 
+namespace classlib {
+
 namespace {
 
 TExceptionHook& exceptionHook() {
@@ -51,3 +53,5 @@ void ReportToStderr(std::exception_ptr error) noexcept {
         ReportToStderr("", "unknown exception");
     }
 }
+
+} // namespace classlib

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace classlib {
+
 // The class library's exception family. Every error the library or the component reports is an
 // Exception; the application's exception handling shows its Message().
 class CLASSLIB_EXPORT Exception : public std::exception {
@@ -48,3 +50,5 @@ class CLASSLIB_EXPORT EOutOfResources : public Exception {
 public:
     using Exception::Exception;
 };
+
+} // namespace classlib

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+namespace classlib {
+
 namespace {
 
 constexpr std::int64_t MaxPositive = 2147483647;
@@ -88,3 +90,5 @@ std::int32_t StrToInt(const std::string& text) {
         throw EConvertError("'" + text + "' is not a valid integer value");
     return value;
 }
+
+} // namespace classlib

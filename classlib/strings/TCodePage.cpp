@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+namespace classlib {
+
 namespace {
 
 constexpr int DefaultCodePage = 1252;
@@ -129,3 +131,5 @@ std::string TCodePage::FromUnicode(const QString& text) {
                 static_cast<std::size_t>(ucs4.size()) * sizeof(uint), sizeof(uint), {'?'});
     return {ansi.begin(), ansi.end()};
 }
+
+} // namespace classlib

@@ -5,6 +5,8 @@
 #include <QString>
 #include <string>
 
+namespace classlib {
+
 // The program's ANSI code page: the single-byte Windows code page in which every 8-bit string of
 // the class library is held. Windows-1252 unless the program selects another one at start-up.
 // Conversion goes through glibc's iconv, never a hand-made table.
@@ -23,3 +25,5 @@ public:
     // `text` in the current code page; a character the code page cannot hold becomes "?".
     static std::string FromUnicode(const QString& text);
 };
+
+} // namespace classlib

@@ -3,6 +3,8 @@
 #include "strings/CallGuarded.h"
 #include "strings/Exceptions.h"
 
+namespace classlib {
+
 TTimer::TTimer(TComponent* owner) : TComponent(owner) {
     FTimer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&FTimer, &QTimer::timeout, [this] { Tick(); });
@@ -45,3 +47,5 @@ void TTimer::Tick() {
     if (handler)
         CallGuarded([&] { handler(this); });
 }
+
+} // namespace classlib

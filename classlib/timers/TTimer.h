@@ -7,12 +7,14 @@
 
 #include <QTimer>
 
+namespace classlib {
+
 // A timer component on a precise QTimer. A new timer is enabled, has an interval of 1000 ms and
 // no handler. It fires only while it is enabled, has a handler and an interval above 0. Setting a
 // value it already has does nothing; a new interval restarts the count of a running timer. The
 // handler runs on the GUI thread with the timer as sender; an exception it raises goes to the
 // application's exception handling.
-class CLASSLIB_EXPORT TTimer : public TComponent {
+class CLASSLIB_TEST_EXPORT TTimer : public TComponent {
 public:
     explicit TTimer(TComponent* owner = nullptr);
     ~TTimer() override;
@@ -38,3 +40,5 @@ private:
     int FInterval = 1000;
     TNotifyEvent FOnTimer;
 };
+
+} // namespace classlib

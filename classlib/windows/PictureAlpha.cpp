@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace classlib {
+
 namespace {
 
 constexpr int kMaxAlpha = 255;
@@ -36,3 +38,5 @@ void ApplyConstantAlpha(const QImage& picture, int alpha, QImage& target, TPixel
             out[x] = qPremultiply((in[x] & kColourBits) | alphaBits);
     }
 }
+
+} // namespace classlib

@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+namespace classlib {
+
 class TPixelStore;
 
 // Where the platform cannot make a window translucent as a whole, a layered window's constant
@@ -13,5 +15,7 @@ class TPixelStore;
 // with every pixel scaled by `alpha` (0..255, held to that range). `target` keeps its memory
 // where it already has the picture's size and format; at a new size it takes its pixels from
 // `store` where one is given, so that the ticks of a growth take no new buffer.
-CLASSLIB_EXPORT void ApplyConstantAlpha(const QImage& picture, int alpha, QImage& target,
-                                        TPixelStore* store = nullptr);
+CLASSLIB_TEST_EXPORT void ApplyConstantAlpha(const QImage& picture, int alpha, QImage& target,
+                                             TPixelStore* store = nullptr);
+
+} // namespace classlib

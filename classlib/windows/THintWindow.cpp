@@ -21,6 +21,8 @@
 
 #include <algorithm>
 
+namespace classlib {
+
 using namespace classlib::win32;
 
 namespace {
@@ -348,3 +350,5 @@ void THintWindow::paintEvent(QPaintEvent* event) {
     painter.fillRect(event->rect(), Qt::black);
     painter.drawImage(0, 0, FPicture);
 }
+
+} // namespace classlib

@@ -13,6 +13,9 @@
 #include <memory>
 
 class QWindow;
+
+namespace classlib {
+
 class TPixelStore;
 struct TSurfaceTraits;
 struct TWindowClass;
@@ -22,7 +25,7 @@ class TX11Presenter;
 // has no taskbar button. It shows only the picture its layered updates give it, with one constant
 // opacity, and appears no earlier than with its first picture, so no empty frame ever flashes.
 // Assistive technology sees it as a tooltip whose name is the window's text.
-class CLASSLIB_EXPORT THintWindow : public QWidget {
+class CLASSLIB_TEST_EXPORT THintWindow : public QWidget {
     Q_OBJECT
 
 public:
@@ -126,3 +129,5 @@ private:
     QImage FPresented;
     TPixelStore* FPictureStore = nullptr;
 };
+
+} // namespace classlib

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace classlib {
+
 namespace {
 
 // First column inside the ellipse corner for a row whose centre lies `dy` pixels from the
@@ -57,3 +59,5 @@ TRegion TRegion::RoundRect(const TRect& bounds, int ellipseWidth, int ellipseHei
     const int height = std::abs(bounds.Height()) - 1;
     return TRegion(bounds, roundRectArea(left, top, width, height, ellipseWidth, ellipseHeight));
 }
+
+} // namespace classlib

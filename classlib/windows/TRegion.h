@@ -6,8 +6,10 @@
 
 #include <QRegion>
 
+namespace classlib {
+
 // A region of pixels, with the rectangle it was made from.
-class CLASSLIB_EXPORT TRegion {
+class CLASSLIB_TEST_EXPORT TRegion {
 public:
     TRegion(const TRect& bounds, QRegion area);
 
@@ -25,3 +27,5 @@ private:
     TRect FBounds;
     QRegion FArea;
 };
+
+} // namespace classlib

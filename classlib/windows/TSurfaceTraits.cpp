@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 
+namespace classlib {
+
 TSurfaceTraits TSurfaceTraits::OfPlatform() {
     TSurfaceTraits traits;
     const QString platform = QGuiApplication::platformName();
@@ -16,3 +18,5 @@ TSurfaceTraits TSurfaceTraits::OfPlatform() {
 #endif
     return traits;
 }
+
+} // namespace classlib

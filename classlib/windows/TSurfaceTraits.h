@@ -2,9 +2,11 @@
 
 #include "classlib_export.h"
 
+namespace classlib {
+
 // What the platform's windows can do for a hint, read once per QApplication: the hint windows
 // and their presenter follow these rather than the platform's name.
-struct CLASSLIB_EXPORT TSurfaceTraits {
+struct CLASSLIB_TEST_EXPORT TSurfaceTraits {
     // A whole window can be made translucent; else the constant alpha goes into the picture.
     bool WindowOpacity = true;
     // A hint is a popup that shows only relative to a visible parent window and cannot move once
@@ -16,3 +18,5 @@ struct CLASSLIB_EXPORT TSurfaceTraits {
     // The traits of the running QGuiApplication's platform.
     static TSurfaceTraits OfPlatform();
 };
+
+} // namespace classlib

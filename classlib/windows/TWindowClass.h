@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <string>
 
+namespace classlib {
+
 // A registered window class: what a window of the class is made from.
-struct CLASSLIB_EXPORT TWindowClass {
+struct CLASSLIB_TEST_EXPORT TWindowClass {
     std::string Name;
     std::uint32_t Style = 0;
     classlib::win32::WNDPROC WindowProc = nullptr;
@@ -16,3 +18,5 @@ struct CLASSLIB_EXPORT TWindowClass {
 
     bool DropShadow() const { return (Style & classlib::win32::CS_DROPSHADOW) != 0; }
 };
+
+} // namespace classlib

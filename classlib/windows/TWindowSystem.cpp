@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace classlib {
+
 using namespace classlib::win32;
 
 namespace {
@@ -136,3 +138,5 @@ HWND TWindowSystem::NextHandle() {
     while (FLastHandle == 0 || FWindows.count(FLastHandle) != 0);
     return FLastHandle;
 }
+
+} // namespace classlib

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+namespace classlib {
+
 class THintWindow;
 class TX11Presenter;
 
@@ -24,7 +26,7 @@ class TX11Presenter;
 // The window services use one system per QApplication, as a window system keeps one per process:
 // it is made on first use and destroyed first thing in the QApplication's destructor, while Qt can
 // still close its windows.
-class CLASSLIB_EXPORT TWindowSystem {
+class CLASSLIB_TEST_EXPORT TWindowSystem {
 public:
     // The system of the running QApplication, made on first use; nullptr where no QApplication
     // runs, so that every window service fails there.
@@ -68,3 +70,5 @@ private:
     classlib::win32::ATOM FNextAtom;
     classlib::win32::HWND FLastHandle = 0;
 };
+
+} // namespace classlib

@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace classlib {
+
 namespace {
 
 constexpr int kBytesPerPixel = 4;
@@ -397,3 +399,5 @@ void TX11Presenter::WaitForSlot(std::size_t slot) {
                                         xcb_get_input_focus_cookie_t{FSlotFences[slot]}, nullptr));
     FSlotFences[slot] = 0;
 }
+
+} // namespace classlib

@@ -16,6 +16,8 @@
 
 struct xcb_connection_t;
 
+namespace classlib {
+
 // Gives X windows their pictures past Qt's backing store, which makes a new shared-memory image
 // whenever a window grows. The picture becomes the window's background, in a pixmap of the
 // window's own that only grows, so the server paints every exposed part, and a resized window
@@ -28,7 +30,7 @@ struct xcb_connection_t;
 // descriptor passing gets a System V id, and that segment is marked for removal before the server
 // hears of it. Once no picture has come for a while the segment is released; the next hint makes
 // one of its own size.
-class CLASSLIB_EXPORT TX11Presenter {
+class CLASSLIB_TEST_EXPORT TX11Presenter {
 public:
     // How pictures reach the server: shared memory by descriptor where the server takes one, else
     // by id; by id alone (the old servers' way, for tests); or in PutImage requests only.
@@ -122,3 +124,5 @@ private:
     // that the server has read the slot. 0 where none is pending.
     unsigned int FSlotFences[kSlots] = {};
 };
+
+} // namespace classlib

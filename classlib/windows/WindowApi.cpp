@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <cstring>
 
-namespace classlib::win32 {
+namespace classlib {
+
+namespace win32 {
 
 namespace {
 
@@ -230,4 +232,6 @@ const TRegion* WindowRegion(HWND window) {
     return hintWindow != nullptr ? hintWindow->Region() : nullptr;
 }
 
-} // namespace classlib::win32
+} // namespace win32
+
+} // namespace classlib

@@ -16,6 +16,9 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+using namespace classlib;
+using namespace lumatip;
+
 namespace {
 
 constexpr int WindowWidth = 420;

@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 
+using namespace classlib;
+using namespace lumatip;
+
 // A wired component on an application whose hint text the test sets, with the show-hint event
 // raised by hand, so the hint's states can be driven one handler call at a time.
 class LumatipFixture {

@@ -14,6 +14,9 @@
 
 #include <unistd.h>
 
+using namespace classlib;
+using namespace lumatip;
+
 namespace {
 
 // Qt's bridge joins the accessibility bus a moment after the program starts; a hint shown

@@ -4,6 +4,9 @@
 
 #include <QtTest>
 
+using namespace classlib;
+using namespace lumatip;
+
 // Hint texts are 8-bit; "\x95" is the header marker.
 namespace {
 

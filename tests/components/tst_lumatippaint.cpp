@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QtTest>
 
+using namespace classlib;
+using namespace lumatip;
 using namespace classlib::win32;
 
 namespace {

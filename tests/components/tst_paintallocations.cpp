@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+using namespace classlib;
+using namespace lumatip;
 using namespace classlib::win32;
 
 Q_DECLARE_METATYPE(std::string)

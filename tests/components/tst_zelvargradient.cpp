@@ -9,6 +9,9 @@
 #include <QPalette>
 #include <QtTest>
 
+using namespace classlib;
+using namespace lumatip;
+
 namespace {
 
 std::string pieces(std::initializer_list<const char*> fields, const char* head = "V") {

@@ -64,7 +64,7 @@ grep -qx "Lumatip_DIR:PATH=$prefix/.*" "$example_build/CMakeCache.txt" ||
   fail "configuring the consumers failed: $(cat "$work/consumers-configure.log")"
 "$cmake" --build "$consumers_build" >"$work/consumers-build.log" 2>&1 ||
   fail "building the consumers failed: $(cat "$work/consumers-build.log")"
-for program in after_xlib after_windows_names; do
+for program in after_xlib after_windows_names own_names; do
   QT_QPA_PLATFORM=offscreen "$consumers_build/$program" || fail "$program ran and failed"
 done
 echo "PASS: installed into $prefix; the example and both consumers built against it"

@@ -12,6 +12,9 @@
 
 #include <cstdlib>
 
+using namespace classlib;
+using namespace lumatip;
+
 namespace {
 
 constexpr int PollMs = 10;

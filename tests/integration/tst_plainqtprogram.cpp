@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <memory>
 
+using namespace classlib;
+using namespace lumatip;
 using namespace classlib::win32;
 
 namespace {

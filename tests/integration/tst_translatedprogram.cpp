@@ -16,6 +16,9 @@
 
 #include <memory>
 
+using namespace classlib;
+using namespace lumatip;
+
 namespace {
 
 constexpr int kPauseMs = 40;

@@ -14,6 +14,9 @@
 #include <cstdint>
 #include <limits>
 
+using namespace classlib;
+using namespace lumatip;
+
 namespace {
 
 constexpr std::int32_t Red = 0x0000FF;

@@ -21,6 +21,8 @@
 
 #include <typeinfo>
 
+using namespace classlib;
+using namespace lumatip;
 using namespace classlib::win32;
 
 Q_DECLARE_METATYPE(std::string)

@@ -13,6 +13,9 @@
 #include <memory>
 #include <optional>
 
+using namespace classlib;
+using namespace lumatip;
+
 namespace {
 
 constexpr int DemoComponentCount = 13;

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+using namespace classlib;
+using namespace lumatip;
+
 // What the demo form gives its hint component, for the tests and benchmarks that need a hint as
 // the demo shows it.
 

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QWidget>
 
+using namespace classlib;
+using namespace lumatip;
 using namespace classlib::win32;
 
 namespace {

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+using namespace classlib;
+using namespace lumatip;
 using namespace classlib::win32;
 
 namespace {

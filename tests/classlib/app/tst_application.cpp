@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+using namespace classlib;
+
 namespace {
 
 // A component whose constructor fails, as a form whose form file cannot be read does.

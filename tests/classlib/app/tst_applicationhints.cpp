@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+using namespace classlib;
 using namespace classlib::win32;
 
 namespace {

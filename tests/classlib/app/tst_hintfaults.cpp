@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+using namespace classlib;
+
 namespace {
 
 constexpr int kPauseMs = 40;

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+using namespace classlib;
+
 // Three widgets in one window: window > panel > leaf, each either a class-library control (with
 // the dynamic properties) or a plain Qt widget.
 class HintTree {

@@ -32,6 +32,9 @@
 #include <string>
 #include <vector>
 
+using namespace classlib;
+using namespace lumatip;
+
 namespace {
 
 constexpr int kPauseMs = 40;

@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+using namespace classlib;
+
 namespace {
 
 // A form with one track bar whose change events are recorded with the position they saw.

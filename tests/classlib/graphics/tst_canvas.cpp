@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+using namespace classlib;
 using namespace classlib::win32;
 
 namespace {

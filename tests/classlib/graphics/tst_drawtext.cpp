@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+using namespace classlib;
 using namespace classlib::win32;
 
 namespace {

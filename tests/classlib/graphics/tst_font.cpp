@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+using namespace classlib;
 using namespace classlib::win32;
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+using namespace classlib;
 using namespace classlib::win32;
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+using namespace classlib;
+
 class tst_pixelstore : public QObject {
     Q_OBJECT
 

@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+using namespace classlib;
+
 namespace {
 
 // Every character is 10 pixels wide and a blank 5, so widths in the table can be read off.

@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+using namespace classlib;
+using namespace lumatip;
+
 Q_DECLARE_METATYPE(std::string)
 
 namespace {

@@ -8,6 +8,8 @@
 
 #include <limits>
 
+using namespace classlib;
+
 Q_DECLARE_METATYPE(std::string)
 
 namespace {

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+using namespace classlib;
+
 class TestCodePage : public QObject {
     Q_OBJECT
 

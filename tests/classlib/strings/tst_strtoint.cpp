@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+using namespace classlib;
+
 class TestStrToInt : public QObject {
     Q_OBJECT
 

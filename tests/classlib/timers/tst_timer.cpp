@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QtTest>
 
+using namespace classlib;
+
 namespace {
 
 constexpr int ReferenceIntervalMs = 5;

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <memory>
 
+using namespace classlib;
 using namespace classlib::win32;
 
 namespace {

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <memory>
 
+using namespace classlib;
 using namespace classlib::win32;
 
 namespace {

@@ -24,6 +24,7 @@
 #include <iterator>
 #include <memory>
 
+using namespace classlib;
 using namespace classlib::win32;
 
 Q_DECLARE_METATYPE(TX11Presenter::TMemoryPath)

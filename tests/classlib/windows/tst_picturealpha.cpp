@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QTest>
 
+using namespace classlib;
+
 namespace {
 
 constexpr QSize kSize(7, 3);

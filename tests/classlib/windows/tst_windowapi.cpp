@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+using namespace classlib;
 using namespace classlib::win32;
 
 namespace {

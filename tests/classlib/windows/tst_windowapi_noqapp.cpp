@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+using namespace classlib;
 using namespace classlib::win32;
 
 namespace {

@@ -36,6 +36,9 @@ DWORD GetSysColor(int nIndex);
 
 #include <QApplication>
 
+using namespace classlib;
+using namespace lumatip;
+
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     TLumatip tip(nullptr);

@@ -12,6 +12,9 @@
 #include <strings/Exceptions.h>
 #include <strings/TCodePage.h>
 
+using namespace classlib;
+using namespace lumatip;
+
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     TLumatip tip(nullptr);
