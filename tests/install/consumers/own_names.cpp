@@ -54,8 +54,8 @@ int main(int argc, char* argv[]) {
     lumatip::TLumatip tip(nullptr);
     tip.SetShowDelay(300);
     tip.HeaderFont()->SetStyle({classlib::fsBold});
-    tip.BkGradient()->SetStoredString(
-        classlib::TCodePage::FromUnicode(QStringLiteral("V\u20222\u20220\u20220\u20221000\u2022255\u2022")));
+    tip.BkGradient()->SetStoredString(classlib::TCodePage::FromUnicode(
+        QStringLiteral("V\u20222\u20220\u20220\u20221000\u2022255\u2022")));
 
     int caught = 0;
     try {
