@@ -17,12 +17,15 @@ demo_packages=(
 )
 # clang, its runtimes and LLVM's tools by Debian's default version (14 on Debian 12, 19 on
 # Debian 13); clang-format for the format check; ccache shares compiled objects between the stages.
+# rsvg-convert remakes the demo's icons (scripts/make-icons.sh); desktop-file-validate checks its
+# desktop entry.
 test_packages=(
   git x11-utils libx11-dev
   libbenchmark-dev libxcb-res0-dev clang libclang-rt-dev llvm clang-format ccache
   at-spi2-core python3-pyatspi dbus-daemon dbus-bin
   weston wayland-utils xwayland x11-xserver-utils
   qt6-translations-l10n
+  librsvg2-bin desktop-file-utils
 )
 
 log=build/setup.log

@@ -9,6 +9,8 @@
 #include "strings/TCodePage.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
 #include <QToolTip>
@@ -36,6 +38,13 @@ std::string programPath() {
     std::error_code error;
     const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::string("lumatip") : path.string();
+}
+
+// Windows without an icon of their own show the application's; a program that has set one keeps it.
+void takeProgramIcon() {
+    const QString resource = QString::fromLatin1(TApplication::MainIconResource);
+    if (QApplication::windowIcon().isNull() && QFile::exists(resource))
+        QApplication::setWindowIcon(QIcon(resource));
 }
 
 } // namespace
@@ -85,6 +94,7 @@ void TApplication::AttachOrCreate(int* argc, char** argv) {
         // The main form, not the last window, decides when the program ends.
         QApplication::setQuitOnLastWindowClosed(false);
     }
+    takeProgramIcon();
     FHintTracker = std::make_unique<THintTracker>(*this);
     FInitialized = true;
 }

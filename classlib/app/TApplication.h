@@ -49,8 +49,13 @@ public:
     explicit TApplication(TComponent* owner = nullptr);
     ~TApplication() override;
 
+    // The Qt resource that holds the program's icon, where the program has one.
+    static constexpr const char* MainIconResource = ":/icons/MAINICON";
+
     // Creates the QApplication from the program's arguments, which must outlive this object, or
-    // attaches to the QApplication that already exists. Starts the hint machinery.
+    // attaches to the QApplication that already exists. Starts the hint machinery. A program
+    // with a MainIconResource gets it as the application's icon, which every form's window shows,
+    // unless the QApplication has an icon already.
     void Initialize(int& argc, char** argv);
     // Attaches to the existing QApplication, or creates one with the program's name as its only
     // argument.

@@ -18,6 +18,9 @@
 #include <QFile>
 #include <QFont>
 #include <QFontMetrics>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QScreen>
 #include <QSlider>
 #include <QTemporaryFile>
@@ -40,6 +43,10 @@ namespace {
 
 // The hint marker as the component receives it.
 const std::string M = "\x95";
+
+// The program's icon: one image of 32 x 32 pixels in 16 colours.
+constexpr int mainIconSize = 32;
+constexpr int mainIconColours = 16;
 
 // The caption of a control, whichever class it is; the edit box's text stands in for one.
 std::string captionOf(TComponent* component) {
@@ -98,6 +105,9 @@ private slots:
     void formIsCentredOnThePrimaryScreen();
     void exitClosesTheMainFormAndEndsTheLoop();
     void badGradientStringStopsTheFormWithAReadError();
+    void programIconIsOneSmallImageIn16Colours();
+    void formWindowShowsTheApplicationIcon_data();
+    void formWindowShowsTheApplicationIcon();
 
 private:
     std::unique_ptr<TApplication> app;
@@ -117,6 +127,8 @@ void TestDemoForm::init() {
 void TestDemoForm::cleanup() {
     form = nullptr;
     app.reset();
+    // The next application object takes the program's icon afresh.
+    QApplication::setWindowIcon(QIcon());
     QTRY_COMPARE(QApplication::topLevelWidgets().size(), 0);
 }
 
@@ -436,6 +448,45 @@ void TestDemoForm::badGradientStringStopsTheFormWithAReadError() {
         QVERIFY(e.Message().size() > prefix.size());
     }
     QCOMPARE(Application->ComponentCount(), before);
+}
+
+void TestDemoForm::programIconIsOneSmallImageIn16Colours() {
+    const QImage icon(QString::fromLatin1(TApplication::MainIconResource));
+    QCOMPARE(icon.size(), QSize(mainIconSize, mainIconSize));
+    QCOMPARE(icon.format(), QImage::Format_Indexed8);
+    QVERIFY2(icon.colorCount() <= mainIconColours, qPrintable(QString::number(icon.colorCount())));
+    QVERIFY(icon.hasAlphaChannel());
+}
+
+void TestDemoForm::formWindowShowsTheApplicationIcon_data() {
+    QTest::addColumn<QColor>("ownIconColour");
+    QTest::newRow("program without an icon takes its own resource") << QColor();
+    QTest::newRow("program that has set an icon keeps it") << QColor(Qt::red);
+}
+
+void TestDemoForm::formWindowShowsTheApplicationIcon() {
+    QFETCH(QColor, ownIconColour);
+    QImage expected(QString::fromLatin1(TApplication::MainIconResource));
+    QIcon ownIcon;
+    if (ownIconColour.isValid()) {
+        QPixmap pixmap(mainIconSize, mainIconSize);
+        pixmap.fill(ownIconColour);
+        ownIcon = QIcon(pixmap);
+        expected = pixmap.toImage();
+    }
+    // A fresh application object, made while the QApplication has that icon.
+    form = nullptr;
+    app.reset();
+    QApplication::setWindowIcon(ownIcon);
+    app = std::make_unique<TApplication>();
+    Application->Initialize();
+    form = new TForm1(Application);
+
+    const QIcon shown = form->Widget()->windowIcon();
+    QCOMPARE(shown.availableSizes(), QList<QSize>{QSize(mainIconSize, mainIconSize)});
+    QCOMPARE(
+        shown.pixmap(mainIconSize).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+        expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 QTEST_MAIN(TestDemoForm)
