@@ -225,8 +225,9 @@ LumatipHints::Private::Private(LumatipHints& owner) : ComponentHolder(&owner), q
 }
 
 LumatipHints::Private::~Private() {
-    if (FStarted)
-        qApp->removeEventFilter(this);
+    // A child of the application goes after the application itself is gone.
+    if (FStarted && QCoreApplication::instance() != nullptr)
+        QCoreApplication::instance()->removeEventFilter(this);
     StopComponent();
 }
 
