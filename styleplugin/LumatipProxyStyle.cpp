@@ -97,10 +97,12 @@ QStyle* LumatipProxyStyle::CreateBaseStyle() {
     if (!wanted.isEmpty()) {
         if (QStyle* style = createNamed(wanted))
             return style;
-        printLine(QStringLiteral("lumatip: %1 names the style \"%2\", which is not one of this "
-                                 "Qt's styles (%3) or is this one; the platform's default it is")
+        QStringList others = QStyleFactory::keys();
+        others.removeIf(isThisStyle);
+        printLine(QStringLiteral("lumatip: %1 names \"%2\", which is none of the styles it can "
+                                 "be over (%3); using the platform's default")
                       .arg(QLatin1String(BaseStyleVariable), wanted,
-                           QStyleFactory::keys().join(QLatin1String(", "))));
+                           others.join(QLatin1String(", "))));
     }
     for (const QString& name : platformStyleNames())
         if (QStyle* style = createNamed(name))

@@ -7,7 +7,8 @@
 // --probe rests the mouse on the tool bar's button, a tree item, the line edit and a menu entry in
 // turn and prints, for each, whether a window titled "Lumatip" (the hint) came up and whether Qt's
 // own tooltip did; then the style's name, and the line edit's text after an Esc typed while a hint
-// was up. --grab saves a picture of the window as the style paints it. The exit code is 0.
+// was up. --grab saves a picture of the window as the style paints it. Either ends the program
+// when done; without them it runs until closed. The exit code is 0.
 
 #include <QAction>
 #include <QApplication>
@@ -159,8 +160,9 @@ int main(int argc, char** argv) {
 
     if (parser.isSet(grabOption))
         program.window.grab().save(parser.value(grabOption));
-    if (parser.isSet(probeOption)) {
+    if (parser.isSet(probeOption))
         runProbes(program);
+    if (parser.isSet(probeOption) || parser.isSet(grabOption)) {
         std::fflush(stdout);
         return 0;
     }
