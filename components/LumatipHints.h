@@ -78,7 +78,7 @@ public:
     void setShowDelay(int milliseconds);
 
     /** @brief Milliseconds a hint stays up (default 10000, as Qt keeps a tooltip); 0: until
-     * the mouse leaves. */
+     * the hint under the mouse changes. */
     int hideDelay() const;
     /** @brief Sets the hide delay; below 0 counts as 0. */
     void setHideDelay(int milliseconds);

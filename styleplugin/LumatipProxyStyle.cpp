@@ -99,10 +99,10 @@ QStyle* LumatipProxyStyle::CreateBaseStyle() {
             return style;
         QStringList others = QStyleFactory::keys();
         others.removeIf(isThisStyle);
-        printLine(QStringLiteral("lumatip: %1 names \"%2\", which is none of the styles it can "
-                                 "be over (%3); using the platform's default")
-                      .arg(QLatin1String(BaseStyleVariable), wanted,
-                           others.join(QLatin1String(", "))));
+        printLine(
+            QStringLiteral("lumatip: %1 names \"%2\", which is none of the styles it can "
+                           "be over (%3); using the platform's default")
+                .arg(QLatin1String(BaseStyleVariable), wanted, others.join(QLatin1String(", "))));
     }
     for (const QString& name : platformStyleNames())
         if (QStyle* style = createNamed(name))

@@ -2,13 +2,14 @@
 // menu, a tool bar, a tree of items and a line edit, each with tooltips. The style plugin's tests
 // start it with `-style lumatip` or QT_STYLE_OVERRIDE=lumatip.
 //
-//   plain_program [--probe] [--grab FILE] [--quit-after SECONDS]
+//   plain_program [--probe] [--grab FILE] [--quit-after SECONDS] [--dark]
 //
 // --probe rests the mouse on the tool bar's button, a tree item, the line edit and a menu entry in
 // turn and prints, for each, whether a window titled "Lumatip" (the hint) came up and whether Qt's
 // own tooltip did; then the style's name, and the line edit's text after an Esc typed while a hint
 // was up. --grab saves a picture of the window as the style paints it. Either ends the program
-// when done; without them it runs until closed. The exit code is 0.
+// when done; without them it runs until closed. --dark gives it a dark palette of its own, as a
+// program with a dark theme has. The exit code is 0.
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -83,6 +85,23 @@ void build(Program& program) {
     window.setCentralWidget(central);
 }
 
+// A dark palette, tooltips included, as a dark desktop theme gives one.
+QPalette darkPalette() {
+    QPalette palette = QApplication::palette();
+    const QColor window(0x2a, 0x2e, 0x32);
+    const QColor text(0xe8, 0xe8, 0xe8);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, QColor(0x1e, 0x21, 0x24));
+    palette.setColor(QPalette::AlternateBase, window);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, window);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::ToolTipBase, QColor(0x31, 0x36, 0x3b));
+    palette.setColor(QPalette::ToolTipText, QColor(0xfc, 0xfc, 0xfc));
+    return palette;
+}
+
 bool hintUp() {
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->isVisible() && top->windowTitle() == QLatin1String(HintTitle))
@@ -144,8 +163,11 @@ int main(int argc, char** argv) {
     const QCommandLineOption quitOption(QStringLiteral("quit-after"),
                                         QStringLiteral("Quit after <seconds>."),
                                         QStringLiteral("seconds"));
-    parser.addOptions({probeOption, grabOption, quitOption});
+    const QCommandLineOption darkOption(QStringLiteral("dark"), QStringLiteral("Dark palette."));
+    parser.addOptions({probeOption, grabOption, quitOption, darkOption});
     parser.process(app);
+    if (parser.isSet(darkOption))
+        QApplication::setPalette(darkPalette());
 
     Program program;
     build(program);

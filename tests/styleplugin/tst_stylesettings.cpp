@@ -67,37 +67,36 @@ void TestStyleSettings::goodValueSetsItsProperty_data() {
                                << QVariant(250);
     QTest::newRow("hideDelay") << QByteArray("hideDelay=0") << QByteArray("hideDelay")
                                << QVariant(0);
-    QTest::newRow("expandDelay") << QByteArray("expandDelay=3600000")
-                                 << QByteArray("expandDelay") << QVariant(3600000);
+    QTest::newRow("expandDelay") << QByteArray("expandDelay=3600000") << QByteArray("expandDelay")
+                                 << QVariant(3600000);
     QTest::newRow("opacity") << QByteArray("opacity=0.75") << QByteArray("opacity")
                              << QVariant(0.75);
-    QTest::newRow("smart, any case") << QByteArray("Smart=Yes") << QByteArray("smart")
-                                     << QVariant(true);
+    QTest::newRow("smart, any case")
+        << QByteArray("Smart=Yes") << QByteArray("smart") << QVariant(true);
     QTest::newRow("rounded") << QByteArray("rounded=off") << QByteArray("rounded")
                              << QVariant(false);
     QTest::newRow("shadow") << QByteArray("shadow=0") << QByteArray("shadow") << QVariant(false);
     QTest::newRow("frame") << QByteArray("frame=no") << QByteArray("frame") << QVariant(false);
-    QTest::newRow("frameColor by name") << QByteArray("frameColor=steelblue")
-                                        << QByteArray("frameColor")
-                                        << QVariant(QColor(70, 130, 180));
+    QTest::newRow("frameColor by name")
+        << QByteArray("frameColor=steelblue") << QByteArray("frameColor")
+        << QVariant(QColor(70, 130, 180));
     QTest::newRow("gradient, a list to QSettings")
         << QByteArray("gradient=0 #ffffff, 0.5 #eeeeee, 1 #000000") << QByteArray("gradient")
         << QVariant::fromValue(QGradientStops{{0.0, QColor(Qt::white)},
                                               {0.5, QColor(0xee, 0xee, 0xee)},
                                               {1.0, QColor(Qt::black)}});
-    QTest::newRow("gradient quoted") << QByteArray("gradient=\"0 #102030\"")
-                                     << QByteArray("gradient")
-                                     << QVariant::fromValue(
-                                            QGradientStops{{0.0, QColor(0x10, 0x20, 0x30)}});
-    QTest::newRow("gradientOrientation") << QByteArray("gradientOrientation=Horizontal")
-                                         << QByteArray("gradientOrientation")
-                                         << QVariant::fromValue(Qt::Horizontal);
+    QTest::newRow("gradient quoted")
+        << QByteArray("gradient=\"0 #102030\"") << QByteArray("gradient")
+        << QVariant::fromValue(QGradientStops{{0.0, QColor(0x10, 0x20, 0x30)}});
+    QTest::newRow("gradientOrientation")
+        << QByteArray("gradientOrientation=Horizontal") << QByteArray("gradientOrientation")
+        << QVariant::fromValue(Qt::Horizontal);
     QTest::newRow("headerFont") << QByteArray("headerFont=\"Noto Serif,14\"")
                                 << QByteArray("headerFont")
                                 << QVariant(QFont(QStringLiteral("Noto Serif"), 14));
-    QTest::newRow("textFont unquoted") << QByteArray("textFont=Noto Sans,11")
-                                       << QByteArray("textFont")
-                                       << QVariant(QFont(QStringLiteral("Noto Sans"), 11));
+    QTest::newRow("textFont unquoted")
+        << QByteArray("textFont=Noto Sans,11") << QByteArray("textFont")
+        << QVariant(QFont(QStringLiteral("Noto Sans"), 11));
     QTest::newRow("textColor") << QByteArray("textColor=#202020") << QByteArray("textColor")
                                << QVariant(QColor(0x20, 0x20, 0x20));
     QTest::newRow("headerColor in a [General] section")
@@ -122,25 +121,25 @@ void TestStyleSettings::badValueKeepsTheDefaultAndSaysSo_data() {
     QTest::addColumn<QByteArray>("property");
     QTest::addColumn<QString>("said");
 
-    QTest::newRow("delay not a number") << QByteArray("showDelay=soon") << QByteArray("showDelay")
-                                        << "showDelay=soon";
-    QTest::newRow("delay negative") << QByteArray("hideDelay=-5") << QByteArray("hideDelay")
-                                    << "hideDelay=-5";
-    QTest::newRow("delay too long") << QByteArray("expandDelay=99999999999")
-                                    << QByteArray("expandDelay") << "expandDelay=";
-    QTest::newRow("opacity above 1") << QByteArray("opacity=5") << QByteArray("opacity")
-                                     << "opacity=5";
+    QTest::newRow("delay not a number")
+        << QByteArray("showDelay=soon") << QByteArray("showDelay") << "showDelay=soon";
+    QTest::newRow("delay negative")
+        << QByteArray("hideDelay=-5") << QByteArray("hideDelay") << "hideDelay=-5";
+    QTest::newRow("delay too long")
+        << QByteArray("expandDelay=99999999999") << QByteArray("expandDelay") << "expandDelay=";
+    QTest::newRow("opacity above 1")
+        << QByteArray("opacity=5") << QByteArray("opacity") << "opacity=5";
     QTest::newRow("opacity nan") << QByteArray("opacity=nan") << QByteArray("opacity")
                                  << "opacity=nan";
     QTest::newRow("bool") << QByteArray("smart=maybe") << QByteArray("smart") << "smart=maybe";
     QTest::newRow("colour") << QByteArray("textColor=#12345") << QByteArray("textColor")
                             << "textColor=#12345";
-    QTest::newRow("gradient position") << QByteArray("gradient=0 #fff, 2 #000")
-                                       << QByteArray("gradient") << "gradient=";
-    QTest::newRow("gradient colour") << QByteArray("gradient=0 nocolour")
-                                     << QByteArray("gradient") << "gradient=";
-    QTest::newRow("gradient empty") << QByteArray("gradient=") << QByteArray("gradient")
-                                    << "gradient=";
+    QTest::newRow("gradient position")
+        << QByteArray("gradient=0 #fff, 2 #000") << QByteArray("gradient") << "gradient=";
+    QTest::newRow("gradient colour")
+        << QByteArray("gradient=0 nocolour") << QByteArray("gradient") << "gradient=";
+    QTest::newRow("gradient empty")
+        << QByteArray("gradient=") << QByteArray("gradient") << "gradient=";
     QTest::newRow("orientation") << QByteArray("gradientOrientation=diagonal")
                                  << QByteArray("gradientOrientation") << "diagonal";
     QTest::newRow("font") << QByteArray("textFont=,") << QByteArray("textFont") << "textFont=";
@@ -172,7 +171,9 @@ void TestStyleSettings::unreadableFileKeepsEveryDefault_data() {
     QTest::newRow("missing") << QByteArray() << false << "no settings file";
     QTest::newRow("not INI") << QByteArray("[hints\nshowDelay=5\n=\n") << true
                              << "not a settings file";
-    QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\xff\xfe[\n\x01=\x02", 18)
+    QTest::newRow("binary") << QByteArray("\x7f"
+                                          "ELF\x02\x01\x01\0\0\xff\xfe[\n\x01=\x02",
+                                          18)
                             << true << "";
 }
 
@@ -187,8 +188,8 @@ void TestStyleSettings::unreadableFileKeepsEveryDefault() {
     const QStringList messages = LumatipSettings::Apply(*hints, path);
     QVERIFY(!messages.isEmpty());
     QVERIFY2(messages.first().contains(said), qPrintable(messages.join(QLatin1Char('\n'))));
-    for (int i = defaults.metaObject()->propertyOffset(); i < defaults.metaObject()->propertyCount();
-         ++i) {
+    for (int i = defaults.metaObject()->propertyOffset();
+         i < defaults.metaObject()->propertyCount(); ++i) {
         const char* name = defaults.metaObject()->property(i).name();
         QCOMPARE(hints->property(name), defaults.property(name));
     }
