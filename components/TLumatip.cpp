@@ -59,6 +59,8 @@ TLumatip::TLumatip(TComponent* owner)
       FExpandTimer(std::make_unique<TTimer>()), FBkGradient(std::make_unique<TZelvarGradient>()) {}
 
 TLumatip::~TLumatip() {
+    // A host hears of no hint going while the component goes with it.
+    FOnHintWindowHide = nullptr;
     StopTimers();
     FShowTimer.reset();
     FHideTimer.reset();
@@ -197,6 +199,9 @@ void TLumatip::ShowLumatip(const THintRequest& request) {
     FRequest = request;
     HintParser();
     MeasureHint();
+    // Only a class without windows can be registered anew; another component's hint keeps it.
+    if (FShadowPerHint && UnregisterClassA(WindowClassName))
+        RegisterClassA();
     FHintWnd = CreateWindowExA(HintExStyle, WindowClassName, WindowTitle, HintStyle, FLeft, FTop,
                                FHintWidth, FHintHeight, 0, 0, 0, nullptr);
     if (FHintWnd == 0)
@@ -207,10 +212,25 @@ void TLumatip::ShowLumatip(const THintRequest& request) {
                               : HintLayout::AccessibleText(FHeader, FText));
     SetWindowOwner(FHintWnd, FRequest.Window);
     ShowWindow(FHintWnd, SW_SHOWNOACTIVATE);
-    FAnimStep = HintLayout::AnimStart;
     FExpanded = !FSmart;
-    FShowTimer->SetEnabled(true);
+    StartShowing();
+    if (FOnHintWindowShow)
+        FOnHintWindowShow(this);
+}
+
+void TLumatip::StartShowing() {
+    if (!(FSkipGrowth && FSkipFade)) {
+        FAnimStep = HintLayout::AnimStart;
+        FShowTimer->SetEnabled(true);
+        FHideTimer->SetEnabled(true);
+        return;
+    }
+    // Neither swell nor fade: the first picture is the hint at rest, as the last tick paints it.
+    FAnimStep = 0;
     FHideTimer->SetEnabled(true);
+    UpdateHint(0);
+    if (FSmart)
+        FExpandTimer->SetEnabled(true);
 }
 
 void TLumatip::OnShowTimer(TObject* /*sender*/) {
@@ -220,7 +240,7 @@ void TLumatip::OnShowTimer(TObject* /*sender*/) {
         FShowTimer->SetEnabled(false);
         if (FSmart)
             FExpandTimer->SetEnabled(true);
-    } else {
+    } else if (!FSkipGrowth) {
         inset = HintLayout::AnimationInset(FAnimStep);
     }
     UpdateHint(inset);
@@ -230,7 +250,7 @@ void TLumatip::UpdateHint(int inset) {
     const TSize size{FHintWidth + 2 * inset, FHintHeight + 2 * inset};
     const TPoint origin{FLeft - inset, FTop - inset};
     BLENDFUNCTION blend;
-    blend.SourceConstantAlpha = HintLayout::AnimationAlpha(FAlphaValue, FAnimStep);
+    blend.SourceConstantAlpha = HintLayout::AnimationAlpha(FAlphaValue, FSkipFade ? 0 : FAnimStep);
     PaintHDC(size.cx, size.cy, inset, inset);
     const TPoint sourceOrigin{0, 0};
     UpdateLayeredWindow(FHintWnd, nullptr, &origin, &size, FBitmap->Canvas()->Handle(),
@@ -260,11 +280,18 @@ void TLumatip::OnHideTimer(TObject* /*sender*/) {
     DestroyHint();
 }
 
+void TLumatip::HideHint() {
+    if (FHintWnd != 0)
+        OnHideTimer(this);
+}
+
 void TLumatip::DestroyHint() {
     if (FHintWnd == 0)
         return;
     DestroyWindow(FHintWnd);
     FHintWnd = 0;
+    if (FOnHintWindowHide)
+        FOnHintWindowHide(this);
 }
 
 void TLumatip::StopTimers() {

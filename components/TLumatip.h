@@ -75,6 +75,31 @@ public:
     TPublishedProperties Published() override;
     std::string ClassName() const override { return "TLumatip"; }
 
+    // Behaviour for a host that follows the desktop's settings (LumatipHints). All of it is off
+    // by default, and the component then behaves as the rest of this class says.
+    //
+    // Each hint shows at its full size at once instead of swelling: the desktop's tooltip
+    // animation is off. With SkipFade as well, the first picture is the finished hint and no show
+    // tick runs.
+    bool SkipGrowth() const { return FSkipGrowth; }
+    void SetSkipGrowth(bool value) { FSkipGrowth = value; }
+    // Each hint shows at AlphaValue at once instead of fading in: the desktop's tooltip fade is
+    // off.
+    bool SkipFade() const { return FSkipFade; }
+    void SetSkipFade(bool value) { FSkipFade = value; }
+    // A change of ShowShadow reaches the next hint: the window class is registered anew before
+    // each hint, as long as no window of it is left.
+    bool ShadowPerHint() const { return FShadowPerHint; }
+    void SetShadowPerHint(bool value) { FShadowPerHint = value; }
+    // Raised with the component as sender once a hint window has opened, and once it has gone.
+    const TNotifyEvent& OnHintWindowShow() const { return FOnHintWindowShow; }
+    void SetOnHintWindowShow(TNotifyEvent handler) { FOnHintWindowShow = std::move(handler); }
+    const TNotifyEvent& OnHintWindowHide() const { return FOnHintWindowHide; }
+    void SetOnHintWindowHide(TNotifyEvent handler) { FOnHintWindowHide = std::move(handler); }
+    // Hides the hint on screen at once, as the hide timer does: it stays away until the hint text
+    // changes. Nothing happens without a hint on screen.
+    void HideHint();
+
     // The hint machinery, public so that the application's events and tests can drive it.
     void OnShowHint(std::string& hintStr, bool& canShow, THintInfo& hintInfo);
     void OnHint(TObject* sender);
@@ -147,6 +172,7 @@ private:
     void StopTimers();
     void ReleaseApplicationEvents();
     void PaintFrame(int W, int H);
+    void StartShowing();
 
     classlib::win32::HWND FHintWnd = 0;
     bool FShowShadow = true;
@@ -180,6 +206,11 @@ private:
     std::unique_ptr<TTimer> FExpandTimer;
     std::unique_ptr<TZelvarGradient> FBkGradient;
     TColor FRectColor = DefaultRectColor;
+    bool FSkipGrowth = false;
+    bool FSkipFade = false;
+    bool FShadowPerHint = false;
+    TNotifyEvent FOnHintWindowShow;
+    TNotifyEvent FOnHintWindowHide;
     // Expires with the component, so that an Init left for later is dropped with it.
     std::shared_ptr<int> FLifetime = std::make_shared<int>(0);
 };

@@ -14,6 +14,8 @@ demo_packages=(
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fontconfig
   xvfb xauth xdotool imagemagick picom
   qt6-wayland
+  # the style plugin asks Qt's private API for the platform's style and keeps its name
+  qt6-base-private-dev
 )
 # clang, its runtimes and LLVM's tools by Debian's default version (14 on Debian 12, 19 on
 # Debian 13); clang-format for the format check; ccache shares compiled objects between the stages.
@@ -26,6 +28,8 @@ test_packages=(
   weston wayland-utils xwayland x11-xserver-utils
   qt6-translations-l10n
   librsvg2-bin desktop-file-utils
+  # real Qt 6 programs that the style plugin's end-to-end test starts
+  designer-qt6 linguist-qt6
 )
 
 log=build/setup.log

@@ -40,6 +40,12 @@ TApplication& AttachApplication() {
     return *Application;
 }
 
+void ReleaseAttachedApplication() {
+    const std::unique_ptr<TApplication>& attached = attachedApplication();
+    if (attached && !attached->OnHint() && !attached->OnShowHint())
+        attachedApplication().reset();
+}
+
 bool ApplicationStartingUp() {
     return QCoreApplication::instance() != nullptr && QCoreApplication::startingUp();
 }

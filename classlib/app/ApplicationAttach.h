@@ -21,6 +21,11 @@ class TApplication;
 // Raises EOSError where no QApplication runs.
 CLASSLIB_TEST_EXPORT TApplication& AttachApplication();
 
+// Destroys the application object that AttachApplication made, once nothing is bound to its hint
+// events any more: the program's tooltips are then Qt's own again, as before it was made. An
+// application object the program made itself stays.
+CLASSLIB_TEST_EXPORT void ReleaseAttachedApplication();
+
 // Whether a QApplication exists but is still being built: Qt's start-up hooks for libraries run
 // then, before its widgets, styles and effects work.
 CLASSLIB_TEST_EXPORT bool ApplicationStartingUp();

@@ -1,13 +1,12 @@
 // A plain Qt Widgets window with a few tooltips, one of them with a header. The lines marked
-// "Lumatip" are all it takes to show the tooltips as Lumatip hints: two to create the component
-// and hand the tooltips over to it, a few more to give it a look.
+// "Lumatip" are all it takes to show the tooltips as Lumatip hints: one to turn them on, which
+// takes its look from the desktop, and two that set properties of it.
 
-#include <Lumatip.h>
-#include <graphics/TFont.h>
-#include <strings/TCodePage.h>
+#include <LumatipHints>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QCommandLineParser>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -15,9 +14,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
-
-using namespace classlib;
-using namespace lumatip;
 
 namespace {
 
@@ -29,11 +25,7 @@ constexpr int BigButtonHeight = 56;
 constexpr int MillisecondsPerSecond = 1000;
 // Milliseconds the mouse rests on a widget before its hint shows.
 constexpr int HintPause = 500;
-// A pale blue gradient from top to bottom: stops at 0, 663 and 1000 per mille with their colours
-// (0x00BBGGRR), every field closed by a bullet.
-const char* const Gradient = "V•3•0•16446959•663•14336165•1000•16246994•";
-constexpr TColor HeaderColor = 0x664535;
-constexpr TColor FrameColor = 0x966649;
+const QColor FrameColor(0x49, 0x66, 0x96);
 
 // The window's content: two big buttons on top, a line edit and a check box below.
 void buildWindow(QWidget& window, QApplication& app) {
@@ -55,7 +47,7 @@ void buildWindow(QWidget& window, QApplication& app) {
     name->setPlaceholderText(QStringLiteral("Document name"));
     name->setToolTip(QStringLiteral("The name shown in the title bar."));
     auto* autosave = new QCheckBox(QStringLiteral("Autosave"));
-    // Rich text is shown as its plain text.
+    // Rich text stays rich.
     autosave->setToolTip(QStringLiteral("<b>Autosave</b> every <i>five</i> minutes."));
 
     auto* buttons = new QHBoxLayout;
@@ -89,14 +81,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     quitAfterOption(app);
 
-    TLumatip lumatip(nullptr); // Lumatip: the component, with no owner
-    // Lumatip: its look and timing. A new component paints black until it is given a gradient.
-    lumatip.BkGradient()->SetStoredString(TCodePage::FromUnicode(QString::fromUtf8(Gradient)));
-    lumatip.HeaderFont()->SetStyle({fsBold});
-    lumatip.HeaderFont()->SetColor(HeaderColor);
-    lumatip.SetRectColor(FrameColor);
-    lumatip.SetShowDelay(HintPause);
-    lumatip.Init(); // Lumatip: from here on every tooltip is a Lumatip hint
+    auto* hints = new LumatipHints(&app); // Lumatip: every tooltip is a Lumatip hint from now on
+    hints->setShowDelay(HintPause);       // Lumatip: sooner than the style's delay
+    hints->setFrameColor(FrameColor);     // Lumatip: a blue frame; the rest as the desktop has it
 
     QWidget window;
     buildWindow(window, app);

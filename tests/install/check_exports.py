@@ -5,8 +5,9 @@ Every symbol a library exports in the package's namespaces (classlib, lumatip) m
 class, function or variable that an installed header declares, or to one that a header kept in the
 build marks as a test-only export (CLASSLIB_TEST_EXPORT, LUMATIP_TEST_EXPORT), when the build
 makes the project's own programs; every name an installed header marks for export must be
-exported. Symbols outside those namespaces may only be other libraries' templates that the
-libraries instantiated (weak symbols).
+exported. Symbols outside those namespaces may only belong to a class that an installed header
+declares in the global namespace with its export mark (the Qt face, LumatipHints), or be other
+libraries' templates that the libraries instantiated (weak symbols).
 
 Usage: check_exports.py --prefix PREFIX --sources DIR [--test-exports] LIBRARY...
 """
@@ -17,6 +18,8 @@ import subprocess
 import sys
 
 NAMESPACE_ROOTS = ("classlib", "lumatip")
+# Classes the installed headers declare in the global namespace, filled as they are read.
+GLOBAL_CLASSES = set()
 SYMBOL_PREFIXES = ("vtable for ", "typeinfo for ", "typeinfo name for ", "VTT for ",
                    "guard variable for ", "non-virtual thunk to ", "virtual thunk to ",
                    "covariant return thunk to ", "construction vtable for ", "TLS wrapper function for ",
@@ -89,9 +92,15 @@ def namespace_path(stack):
 
 def record(statement, stack, result):
     path = namespace_path(stack)
-    if path is None or not path or path[0] not in NAMESPACE_ROOTS:
-        return
     s = " ".join(statement.split())
+    if path == []:
+        # The Qt face is a Qt-style name in the global namespace: only what a header marks.
+        m = re.match(r"^(?:class|struct)\s+([A-Z]+_(?:TEST_)?EXPORT)\s+(\w+)", s)
+        if m:
+            result.append((m.group(2), m.group(1), "class"))
+        return
+    if path is None or path[0] not in NAMESPACE_ROOTS:
+        return
     if not s or s.startswith(("using ", "template", "typedef", "friend", "static_assert")):
         return
     macro = re.search(r"\b([A-Z]+_(?:TEST_)?EXPORT)\b", s)
@@ -116,6 +125,8 @@ def owner(symbol, namespaces):
             symbol = symbol[len(prefix):]
     symbol = symbol.split("-in-")[0]
     parts = split_top(symbol.split(" [")[0])
+    if parts[0] in GLOBAL_CLASSES:
+        return parts[0]
     if parts[0] not in NAMESPACE_ROOTS:
         return None
     path = []
@@ -148,6 +159,7 @@ def main():
     include = os.path.join(args.prefix, "include", "lumatip")
     installed = set()
     installed_exported = set()
+    installed_classes = set()  # global classes of the Qt face: they have out-of-line members
     namespaces = set(NAMESPACE_ROOTS)
     for folder, _, files in os.walk(include):
         for f in files:
@@ -156,6 +168,9 @@ def main():
                 namespaces |= set(re.findall(r"\bnamespace\s+(\w+)", open(path, encoding="utf-8").read()))
                 for name, macro, kind in declared_names(path):
                     installed.add(name)
+                    if "::" not in name:
+                        GLOBAL_CLASSES.add(name)
+                        installed_classes.add(name)
                     # A class whose members are all inline has nothing to export.
                     if macro and "TEST" not in macro and kind != "class":
                         installed_exported.add(name)
@@ -194,6 +209,8 @@ def main():
                 counts["test-only"] += 1
             else:
                 failures.append(f"{os.path.basename(library)}: {symbol} belongs to {name}, which no installed header declares")
+    for name in sorted(installed_classes - exported):
+        failures.append(f"{name} is marked for export in an installed header but not exported")
     for name in sorted(installed_exported - exported):
         failures.append(f"{name} is marked for export in an installed header but not exported")
 

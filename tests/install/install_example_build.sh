@@ -32,7 +32,7 @@ mkdir -p "$work"
 
 # The layout a program relies on, and none of the class library's inner headers.
 for file in include/lumatip/Lumatip.h include/lumatip/TLumatip.h include/lumatip/TZelvarGradient.h \
-  include/lumatip/lumatip_export.h include/lumatip/classlib/classlib_export.h \
+  include/lumatip/LumatipHints include/lumatip/LumatipHints.h include/lumatip/lumatip_export.h include/lumatip/classlib/classlib_export.h \
   include/lumatip/classlib/graphics/TFont.h include/lumatip/classlib/strings/TCodePage.h; do
   [ -f "$prefix/$file" ] || fail "$file was not installed"
 done
@@ -45,6 +45,9 @@ config=$(find "$prefix" -name LumatipConfig.cmake -print -quit)
 for library in liblumatip libclasslib; do
   [ -n "$(find "$prefix" -name "$library.*" -print -quit)" ] || fail "$library was not installed"
 done
+# The style plugin, in a Qt plugin folder under the prefix and nowhere else.
+[ -n "$(find "$prefix" -path '*/qt6/plugins/styles/liblumatipstyle.so' -print -quit)" ] ||
+  fail "the style plugin was not installed under the prefix: $(grep -i lumatipstyle "$work/install.log")"
 
 # Only the prefix is searched, so the example cannot pick the build tree up by accident.
 "$cmake" -S "$example_source" -B "$example_build" -G "$generator" \

@@ -1,0 +1,544 @@
+#include "LumatipHints.h"
+
+#include "DesktopLook.h"
+#include "LumatipHintsComponent.h"
+#include "TLumatip.h"
+#include "TZelvarGradient.h"
+#include "app/ApplicationAttach.h"
+#include "app/TApplication.h"
+#include "graphics/TFont.h"
+#include "strings/CallGuarded.h"
+#include "strings/TCodePage.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QTimer>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+using namespace lumatip;
+
+namespace {
+
+// Qt keeps a tooltip of up to a hundred characters up this long, and so does the component.
+constexpr int DefaultHideDelay = TLumatip::DefaultHideDelay;
+constexpr int DefaultExpandDelay = TLumatip::DefaultExpandDelay;
+// Qt's pause before the next tooltip while the last one is fresh (within the fall-asleep delay).
+constexpr int AwakePauseMs = 20;
+constexpr int MaxAlpha = 255;
+constexpr qreal FullOpacity = 1.0;
+constexpr int RedShift = 0;
+constexpr int GreenShift = 8;
+constexpr int BlueShift = 16;
+
+// The component's hold on the driven TLumatip, reachable from ComponentOf.
+class ComponentHolder : public QObject {
+public:
+    explicit ComponentHolder(QObject* parent) : QObject(parent) {}
+    std::unique_ptr<TLumatip> Tip;
+};
+
+TColor toTColor(const QColor& color) {
+    const QColor rgb = color.toRgb();
+    return static_cast<TColor>(rgb.red() << RedShift | rgb.green() << GreenShift |
+                               rgb.blue() << BlueShift);
+}
+
+QApplication* widgetApplication() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance());
+}
+
+int styleHint(QStyle::StyleHint hint) {
+    return QApplication::style()->styleHint(hint);
+}
+
+// The stops the gradient draws: sorted, within 0..1, from edge to edge, at least two.
+QGradientStops drawableStops(QGradientStops stops) {
+    for (QGradientStop& stop : stops)
+        stop.first = std::clamp(stop.first, 0.0, 1.0);
+    std::stable_sort(
+        stops.begin(), stops.end(),
+        [](const QGradientStop& a, const QGradientStop& b) { return a.first < b.first; });
+    if (stops.first().first > 0.0)
+        stops.prepend({0.0, stops.first().second});
+    if (stops.last().first < 1.0)
+        stops.append({1.0, stops.last().second});
+    return stops;
+}
+
+// The gradient's stored string: orientation, one skipped character, the count, then position
+// (per mille) and colour of each stop, every field closed by the delimiter.
+std::string storedGradient(const QGradientStops& stops, Qt::Orientation orientation) {
+    const QGradientStops drawn = drawableStops(stops);
+    const auto field = [](long long value) {
+        return std::to_string(value) + TZelvarGradient::Delimiter;
+    };
+    std::string text(1, orientation == Qt::Horizontal ? 'H' : 'V');
+    text += TZelvarGradient::Delimiter;
+    text += field(drawn.size());
+    for (const QGradientStop& stop : drawn) {
+        text += field(qRound64(stop.first * TZelvarGradient::PositionScale));
+        text += field(toTColor(stop.second));
+    }
+    return text;
+}
+
+// The class library's font for a Qt font: family, pixel size and styles, and the text colour.
+void assignFont(TFont& target, const QFont& font, const QColor& color) {
+    target.SetName(TCodePage::FromUnicode(font.family()));
+    target.SetHeight(-QFontInfo(font).pixelSize());
+    TFontStyles styles;
+    if (font.bold())
+        styles = styles << fsBold;
+    if (font.italic())
+        styles = styles << fsItalic;
+    if (font.underline())
+        styles = styles << fsUnderline;
+    if (font.strikeOut())
+        styles = styles << fsStrikeOut;
+    target.SetStyle(styles);
+    target.SetColor(toTColor(color));
+}
+
+QFont boldFont(QFont font) {
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+// The properties as the program set them (empty where they follow the desktop), the component
+// they drive, and the desktop's settings.
+class LumatipHints::Private : public ComponentHolder {
+public:
+    explicit Private(LumatipHints& owner);
+    ~Private() override;
+
+    // What a property reads: the program's value, or the desktop's.
+    int ShowDelay() const { return FShowDelay.value_or(styleHint(QStyle::SH_ToolTip_WakeUpDelay)); }
+    qreal Opacity() const;
+    QGradientStops Gradient() const { return FGradient.value_or(Look().Gradient); }
+    QColor TextColor() const { return FTextColor.value_or(DefaultTextColor()); }
+    QColor HeaderColor() const { return FHeaderColor.value_or(DefaultTextColor()); }
+    QColor FrameColor() const;
+    QFont TextFont() const { return FTextFont.value_or(QToolTip::font()); }
+    QFont HeaderFont() const { return FHeaderFont.value_or(boldFont(QToolTip::font())); }
+
+    // Stores a property's new value and, where what it reads moved, applies and notifies. The
+    // value is kept even where it reads as before: a value the program set no longer follows the
+    // desktop.
+    template <class Field, class Value, class Read, class Signal>
+    void Update(Field& field, Value value, Read read, Signal signal) {
+        const auto before = read();
+        field = std::move(value);
+        const auto after = read();
+        if (before == after)
+            return;
+        Apply();
+        emit(q.*signal)(after);
+    }
+    template <class Field, class Signal> void Update(Field& field, Field value, Signal signal) {
+        Update(
+            field, std::move(value), [&field] { return field; }, signal);
+    }
+
+    void SetEnabled(bool enabled);
+
+    bool FEnabled = true;
+    std::optional<int> FShowDelay;
+    int FHideDelay = DefaultHideDelay;
+    int FExpandDelay = DefaultExpandDelay;
+    std::optional<qreal> FOpacity;
+    bool FSmart = false;
+    bool FRounded = true;
+    bool FShadow = true;
+    bool FFrame = true;
+    std::optional<QColor> FFrameColor;
+    std::optional<QGradientStops> FGradient;
+    Qt::Orientation FOrientation = Qt::Vertical;
+    std::optional<QFont> FHeaderFont;
+    std::optional<QFont> FTextFont;
+    std::optional<QColor> FTextColor;
+    std::optional<QColor> FHeaderColor;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // What follows the desktop, to tell which of it a change of palette, font or style moved.
+    struct DesktopValues {
+        int ShowDelay;
+        qreal Opacity;
+        QGradientStops Gradient;
+        QColor TextColor;
+        QColor HeaderColor;
+        QColor FrameColor;
+        QFont TextFont;
+        QFont HeaderFont;
+    };
+    DesktopValues FDesktop{};
+
+    DesktopLook::Look Look() const { return DesktopLook::FromPalette(QApplication::palette()); }
+    QColor DefaultTextColor() const;
+    DesktopValues Desktop() const;
+    void Start();
+    void StartComponent();
+    void StopComponent();
+    void Apply();
+    void DesktopChanged();
+    void HintShown();
+    void HintHidden();
+    void FallAsleep();
+
+    LumatipHints& q;
+    bool FStarted = false;
+    // The desktop's tooltip effects, read before the component takes tooltips over (which turns
+    // Qt's own effects off).
+    bool FAnimate = false;
+    bool FFade = false;
+    // While it runs, the last hint is fresh and the next one shows after AwakePauseMs.
+    QTimer FAwake;
+    // Expires with this object, so that a start left for later is dropped with it.
+    std::shared_ptr<int> FLifetime = std::make_shared<int>(0);
+};
+
+LumatipHints::Private::Private(LumatipHints& owner) : ComponentHolder(&owner), q(owner) {
+    FAwake.setSingleShot(true);
+    connect(&FAwake, &QTimer::timeout, this, [this] { FallAsleep(); });
+    if (widgetApplication() == nullptr) {
+        std::fputs("lumatip: LumatipHints needs a QApplication; Qt's tooltips stay\n", stderr);
+        return;
+    }
+    // Styles, palettes and effects are not ready while the QApplication is being built.
+    if (ApplicationStartingUp())
+        CallWhenApplicationReady(FLifetime, [this] { Start(); });
+    else
+        Start();
+}
+
+LumatipHints::Private::~Private() {
+    // A child of the application goes after the application itself is gone.
+    if (FStarted && QCoreApplication::instance() != nullptr)
+        QCoreApplication::instance()->removeEventFilter(this);
+    StopComponent();
+}
+
+void LumatipHints::Private::Start() {
+    FStarted = true;
+    FAnimate = QApplication::isEffectEnabled(Qt::UI_AnimateTooltip);
+    FFade = QApplication::isEffectEnabled(Qt::UI_FadeTooltip);
+    FDesktop = Desktop();
+    qApp->installEventFilter(this);
+    if (FEnabled)
+        StartComponent();
+}
+
+void LumatipHints::Private::StartComponent() {
+    Tip = std::make_unique<TLumatip>(nullptr);
+    Tip->SetShadowPerHint(true);
+    Tip->SetSkipGrowth(!FAnimate);
+    Tip->SetSkipFade(!FFade);
+    Tip->SetOnHintWindowShow([this](TObject*) { HintShown(); });
+    Tip->SetOnHintWindowHide([this](TObject*) { HintHidden(); });
+    Apply();
+    Tip->Init();
+}
+
+void LumatipHints::Private::StopComponent() {
+    FAwake.stop();
+    if (!Tip)
+        return;
+    Tip.reset();
+    // Nothing of ours is left on the application object: Qt shows its tooltips by itself again.
+    ReleaseAttachedApplication();
+}
+
+void LumatipHints::Private::SetEnabled(bool enabled) {
+    if (enabled == FEnabled)
+        return;
+    FEnabled = enabled;
+    if (FStarted) {
+        const bool hintUp = Tip && Tip->HintWindow() != 0;
+        if (enabled)
+            StartComponent();
+        else
+            StopComponent();
+        if (hintUp)
+            emit q.hintHidden();
+    }
+    emit q.enabledChanged(enabled);
+}
+
+// Every value goes to the component at each change: its setters store, and do nothing more where
+// the value is as it was.
+void LumatipHints::Private::Apply() {
+    FDesktop = Desktop();
+    if (!Tip)
+        return;
+    Tip->SetShowDelay(ShowDelay());
+    if (FAwake.isActive() && Application != nullptr)
+        Application->SetHintPause(AwakePauseMs);
+    Tip->SetHideDelay(FHideDelay);
+    Tip->SetExpandDelay(FExpandDelay);
+    Tip->SetAlphaValue(qRound(Opacity() * MaxAlpha));
+    Tip->SetSmart(FSmart);
+    Tip->SetRound(FRounded);
+    Tip->SetShowShadow(FShadow);
+    Tip->SetShowRect(FFrame);
+    Tip->SetRectColor(toTColor(FrameColor()));
+    Tip->BkGradient()->SetStoredString(storedGradient(Gradient(), FOrientation));
+    assignFont(*Tip->HeaderFont(), HeaderFont(), HeaderColor());
+    assignFont(*Tip->TextFont(), TextFont(), TextColor());
+}
+
+qreal LumatipHints::Private::Opacity() const {
+    return FOpacity.value_or(qreal(styleHint(QStyle::SH_ToolTipLabel_Opacity)) / MaxAlpha);
+}
+
+QColor LumatipHints::Private::DefaultTextColor() const {
+    return DesktopLook::ReadableText(QApplication::palette().color(QPalette::ToolTipText),
+                                     Gradient());
+}
+
+QColor LumatipHints::Private::FrameColor() const {
+    if (FFrameColor)
+        return *FFrameColor;
+    return DesktopLook::Mix(QApplication::palette().color(QPalette::ToolTipBase),
+                            DefaultTextColor(), DesktopLook::FrameTextShare);
+}
+
+LumatipHints::Private::DesktopValues LumatipHints::Private::Desktop() const {
+    return {ShowDelay(),   Opacity(),    Gradient(), TextColor(),
+            HeaderColor(), FrameColor(), TextFont(), HeaderFont()};
+}
+
+// A new palette, font or style moves what follows the desktop: the component gets it, and each
+// property whose value moved notifies.
+void LumatipHints::Private::DesktopChanged() {
+    const DesktopValues before = FDesktop;
+    Apply();
+    const DesktopValues& now = FDesktop;
+    const auto notify = [](const auto& a, const auto& b, auto signal, LumatipHints& hints) {
+        if (!(a == b))
+            emit(hints.*signal)(b);
+    };
+    notify(before.ShowDelay, now.ShowDelay, &LumatipHints::showDelayChanged, q);
+    notify(before.Opacity, now.Opacity, &LumatipHints::opacityChanged, q);
+    notify(before.Gradient, now.Gradient, &LumatipHints::gradientChanged, q);
+    notify(before.TextColor, now.TextColor, &LumatipHints::textColorChanged, q);
+    notify(before.HeaderColor, now.HeaderColor, &LumatipHints::headerColorChanged, q);
+    notify(before.FrameColor, now.FrameColor, &LumatipHints::frameColorChanged, q);
+    notify(before.TextFont, now.TextFont, &LumatipHints::textFontChanged, q);
+    notify(before.HeaderFont, now.HeaderFont, &LumatipHints::headerFontChanged, q);
+}
+
+bool LumatipHints::Private::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+        // Esc dismisses the hint, as Qt's tooltip goes on a key; the key goes on to the program.
+        if (Tip && Tip->HintWindow() != 0 &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            CallGuarded([this] { Tip->HideHint(); });
+        break;
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::ApplicationFontChange:
+    case QEvent::StyleChange:
+        if (watched == qApp)
+            DesktopChanged();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void LumatipHints::Private::HintShown() {
+    if (!FShowDelay && Application != nullptr) {
+        // As with Qt's tooltips, the next hint comes almost at once while this one is fresh.
+        FAwake.start(styleHint(QStyle::SH_ToolTip_FallAsleepDelay));
+        Application->SetHintPause(AwakePauseMs);
+    }
+    emit q.hintShown(Tip->Header(), Tip->Text());
+}
+
+void LumatipHints::Private::HintHidden() {
+    emit q.hintHidden();
+}
+
+void LumatipHints::Private::FallAsleep() {
+    if (Tip && Application != nullptr)
+        Application->SetHintPause(Tip->ShowDelay());
+}
+
+namespace lumatip {
+
+TLumatip* ComponentOf(const LumatipHints& hints) {
+    for (QObject* child : hints.children())
+        if (auto* holder = dynamic_cast<ComponentHolder*>(child))
+            return holder->Tip.get();
+    return nullptr;
+}
+
+} // namespace lumatip
+
+// ---- The Qt face -----------------------------------------------------------------------------
+
+LumatipHints::LumatipHints(QObject* parent)
+    : QObject(parent), d(std::make_unique<Private>(*this)) {}
+
+LumatipHints::~LumatipHints() = default;
+
+bool LumatipHints::isEnabled() const {
+    return d->FEnabled;
+}
+
+void LumatipHints::setEnabled(bool enabled) {
+    d->SetEnabled(enabled);
+}
+
+int LumatipHints::showDelay() const {
+    return d->ShowDelay();
+}
+
+void LumatipHints::setShowDelay(int milliseconds) {
+    d->Update(
+        d->FShowDelay, std::optional<int>(std::max(0, milliseconds)),
+        [this] { return d->ShowDelay(); }, &LumatipHints::showDelayChanged);
+}
+
+int LumatipHints::hideDelay() const {
+    return d->FHideDelay;
+}
+
+void LumatipHints::setHideDelay(int milliseconds) {
+    d->Update(d->FHideDelay, std::max(0, milliseconds), &LumatipHints::hideDelayChanged);
+}
+
+int LumatipHints::expandDelay() const {
+    return d->FExpandDelay;
+}
+
+void LumatipHints::setExpandDelay(int milliseconds) {
+    d->Update(d->FExpandDelay, std::max(0, milliseconds), &LumatipHints::expandDelayChanged);
+}
+
+qreal LumatipHints::opacity() const {
+    return d->Opacity();
+}
+
+void LumatipHints::setOpacity(qreal opacity) {
+    // NaN reads as opaque rather than reaching the arithmetic.
+    const qreal held = std::isnan(opacity) ? FullOpacity : std::clamp(opacity, 0.0, FullOpacity);
+    d->Update(
+        d->FOpacity, std::optional<qreal>(held), [this] { return d->Opacity(); },
+        &LumatipHints::opacityChanged);
+}
+
+bool LumatipHints::isSmart() const {
+    return d->FSmart;
+}
+
+void LumatipHints::setSmart(bool smart) {
+    d->Update(d->FSmart, smart, &LumatipHints::smartChanged);
+}
+
+bool LumatipHints::isRounded() const {
+    return d->FRounded;
+}
+
+void LumatipHints::setRounded(bool rounded) {
+    d->Update(d->FRounded, rounded, &LumatipHints::roundedChanged);
+}
+
+bool LumatipHints::hasShadow() const {
+    return d->FShadow;
+}
+
+void LumatipHints::setShadow(bool shadow) {
+    d->Update(d->FShadow, shadow, &LumatipHints::shadowChanged);
+}
+
+bool LumatipHints::hasFrame() const {
+    return d->FFrame;
+}
+
+void LumatipHints::setFrame(bool frame) {
+    d->Update(d->FFrame, frame, &LumatipHints::frameChanged);
+}
+
+QColor LumatipHints::frameColor() const {
+    return d->FrameColor();
+}
+
+void LumatipHints::setFrameColor(const QColor& color) {
+    d->Update(
+        d->FFrameColor, std::optional<QColor>(color), [this] { return d->FrameColor(); },
+        &LumatipHints::frameColorChanged);
+}
+
+QGradientStops LumatipHints::gradient() const {
+    return d->Gradient();
+}
+
+void LumatipHints::setGradient(const QGradientStops& stops) {
+    d->Update(
+        d->FGradient, stops.isEmpty() ? std::optional<QGradientStops>() : std::optional(stops),
+        [this] { return d->Gradient(); }, &LumatipHints::gradientChanged);
+}
+
+Qt::Orientation LumatipHints::gradientOrientation() const {
+    return d->FOrientation;
+}
+
+void LumatipHints::setGradientOrientation(Qt::Orientation orientation) {
+    d->Update(d->FOrientation, orientation, &LumatipHints::gradientOrientationChanged);
+}
+
+QFont LumatipHints::headerFont() const {
+    return d->HeaderFont();
+}
+
+void LumatipHints::setHeaderFont(const QFont& font) {
+    d->Update(
+        d->FHeaderFont, std::optional<QFont>(font), [this] { return d->HeaderFont(); },
+        &LumatipHints::headerFontChanged);
+}
+
+QFont LumatipHints::textFont() const {
+    return d->TextFont();
+}
+
+void LumatipHints::setTextFont(const QFont& font) {
+    d->Update(
+        d->FTextFont, std::optional<QFont>(font), [this] { return d->TextFont(); },
+        &LumatipHints::textFontChanged);
+}
+
+QColor LumatipHints::textColor() const {
+    return d->TextColor();
+}
+
+void LumatipHints::setTextColor(const QColor& color) {
+    d->Update(
+        d->FTextColor, std::optional<QColor>(color), [this] { return d->TextColor(); },
+        &LumatipHints::textColorChanged);
+}
+
+QColor LumatipHints::headerColor() const {
+    return d->HeaderColor();
+}
+
+void LumatipHints::setHeaderColor(const QColor& color) {
+    d->Update(
+        d->FHeaderColor, std::optional<QColor>(color), [this] { return d->HeaderColor(); },
+        &LumatipHints::headerColorChanged);
+}

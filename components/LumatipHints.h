@@ -1,0 +1,211 @@
+#pragma once
+
+#include "lumatip_export.h"
+
+#include <QColor>
+#include <QFont>
+#include <QGradientStops>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+/**
+ * @brief Lumatip hints for a whole Qt Widgets program.
+ *
+ * Creating one turns every tooltip of the program into a Lumatip hint: a translucent,
+ * click-through hint with an optional header above its body, painted on a soft gradient, next to
+ * the cursor. Deleting it gives Qt's tooltips back.
+ *
+ * @code
+ * QApplication app(argc, argv);
+ * new LumatipHints(&app);
+ * @endcode
+ *
+ * A tooltip that starts with a bullet (U+2022) has a header: the text up to the next bullet, as
+ * in `"•Save•Writes the document to disk."`. Rich text stays rich.
+ *
+ * With nothing set, the hint takes its look from the application's palette (ToolTipBase,
+ * ToolTipText) and its show delay from the style, and it follows the desktop's tooltip animation
+ * and fade settings. Each property, once set, is kept as set and takes effect on the next hint;
+ * Esc hides a hint that is up, and the key still reaches the program.
+ *
+ * May be created while the QApplication is being built (from a style plugin, say): it starts
+ * once the application's event loop turns. One per program.
+ */
+class LUMATIP_EXPORT LumatipHints : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool enabled READ isEnabled WRITE setEnabled NOTIFY enabledChanged)
+    Q_PROPERTY(int showDelay READ showDelay WRITE setShowDelay NOTIFY showDelayChanged)
+    Q_PROPERTY(int hideDelay READ hideDelay WRITE setHideDelay NOTIFY hideDelayChanged)
+    Q_PROPERTY(int expandDelay READ expandDelay WRITE setExpandDelay NOTIFY expandDelayChanged)
+    Q_PROPERTY(qreal opacity READ opacity WRITE setOpacity NOTIFY opacityChanged)
+    Q_PROPERTY(bool smart READ isSmart WRITE setSmart NOTIFY smartChanged)
+    Q_PROPERTY(bool rounded READ isRounded WRITE setRounded NOTIFY roundedChanged)
+    Q_PROPERTY(bool shadow READ hasShadow WRITE setShadow NOTIFY shadowChanged)
+    Q_PROPERTY(bool frame READ hasFrame WRITE setFrame NOTIFY frameChanged)
+    Q_PROPERTY(QColor frameColor READ frameColor WRITE setFrameColor NOTIFY frameColorChanged)
+    Q_PROPERTY(QGradientStops gradient READ gradient WRITE setGradient NOTIFY gradientChanged)
+    Q_PROPERTY(Qt::Orientation gradientOrientation READ gradientOrientation WRITE
+                   setGradientOrientation NOTIFY gradientOrientationChanged)
+    Q_PROPERTY(QFont headerFont READ headerFont WRITE setHeaderFont NOTIFY headerFontChanged)
+    Q_PROPERTY(QFont textFont READ textFont WRITE setTextFont NOTIFY textFontChanged)
+    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY textColorChanged)
+    Q_PROPERTY(QColor headerColor READ headerColor WRITE setHeaderColor NOTIFY headerColorChanged)
+
+public:
+    /**
+     * @brief Turns Lumatip hints on for the program.
+     * @param parent Usually the application, which then deletes it when it goes.
+     * Needs a QApplication; without one it stays idle and says so once on stderr.
+     */
+    explicit LumatipHints(QObject* parent = nullptr);
+    /** @brief Hides a hint that is up and gives the program Qt's tooltips back. */
+    ~LumatipHints() override;
+
+    /** @brief Whether tooltips show as Lumatip hints (default true); false gives Qt's back. */
+    bool isEnabled() const;
+    /** @brief Switches Lumatip hints on or off; a hint that is up hides. */
+    void setEnabled(bool enabled);
+
+    /**
+     * @brief Milliseconds the mouse rests on a widget before its hint shows.
+     * Until set: the style's QStyle::SH_ToolTip_WakeUpDelay, and, as with Qt's tooltips, a
+     * short pause within the style's QStyle::SH_ToolTip_FallAsleepDelay after a hint showed.
+     */
+    int showDelay() const;
+    /** @brief Sets the show delay; below 0 counts as 0. */
+    void setShowDelay(int milliseconds);
+
+    /** @brief Milliseconds a hint stays up (default 10000, as Qt keeps a tooltip); 0: until
+     * the hint under the mouse changes. */
+    int hideDelay() const;
+    /** @brief Sets the hide delay; below 0 counts as 0. */
+    void setHideDelay(int milliseconds);
+
+    /** @brief Milliseconds a smart hint shows its header alone before it grows to its full text
+     * (default 2000); 0: never. */
+    int expandDelay() const;
+    /** @brief Sets the expand delay; below 0 counts as 0. */
+    void setExpandDelay(int milliseconds);
+
+    /** @brief The hint's opacity, 0 (invisible) to 1 (opaque); until set, the style's
+     * QStyle::SH_ToolTipLabel_Opacity. */
+    qreal opacity() const;
+    /** @brief Sets the opacity, held to 0..1; painted in 256 steps. */
+    void setOpacity(qreal opacity);
+
+    /** @brief Whether a hint first shows its header alone, followed by " ...", and grows to its
+     * full text after expandDelay (default false). */
+    bool isSmart() const;
+    /** @brief Switches smart hints on or off. */
+    void setSmart(bool smart);
+
+    /** @brief Whether the hint's corners are rounded (default true). */
+    bool isRounded() const;
+    /** @brief Rounds the corners or not. */
+    void setRounded(bool rounded);
+
+    /** @brief Whether the hint asks the desktop for a drop shadow (default true). */
+    bool hasShadow() const;
+    /** @brief Asks for a shadow or not, from the next hint on. */
+    void setShadow(bool shadow);
+
+    /** @brief Whether the hint has a one-pixel frame (default true). */
+    bool hasFrame() const;
+    /** @brief Draws the frame or not. */
+    void setFrame(bool frame);
+
+    /** @brief The frame's colour; until set, a mix of the palette's ToolTipText into its
+     * ToolTipBase. */
+    QColor frameColor() const;
+    /** @brief Sets the frame's colour; its alpha is not used. */
+    void setFrameColor(const QColor& color);
+
+    /**
+     * @brief The background's colour stops, positions 0 to 1 along gradientOrientation.
+     * Until set (or after an empty list is set): a soft gradient around the palette's
+     * ToolTipBase, a little lighter at the start and darker at the end.
+     */
+    QGradientStops gradient() const;
+    /**
+     * @brief Sets the background's stops. Positions are held to 0..1 and sorted; the first and
+     * the last colour reach to the edges; alpha is not used. An empty list goes back to the
+     * palette's gradient.
+     */
+    void setGradient(const QGradientStops& stops);
+
+    /** @brief Qt::Vertical runs the gradient from top to bottom (default), Qt::Horizontal from
+     * left to right. */
+    Qt::Orientation gradientOrientation() const;
+    /** @brief Sets the gradient's direction. */
+    void setGradientOrientation(Qt::Orientation orientation);
+
+    /** @brief The header's font; until set, QToolTip::font() in bold. */
+    QFont headerFont() const;
+    /** @brief Sets the header's font: family, size, bold, italic, underline and strike-out. */
+    void setHeaderFont(const QFont& font);
+
+    /** @brief The body's font; until set, QToolTip::font(). */
+    QFont textFont() const;
+    /** @brief Sets the body's font: family, size, bold, italic, underline and strike-out. */
+    void setTextFont(const QFont& font);
+
+    /**
+     * @brief The body's colour. Until set: the palette's ToolTipText, or black or white where
+     * that would not stand out from the gradient by a contrast of 4.5 to 1.
+     */
+    QColor textColor() const;
+    /** @brief Sets the body's colour; its alpha is not used. */
+    void setTextColor(const QColor& color);
+
+    /** @brief The header's colour; until set, as textColor's default. */
+    QColor headerColor() const;
+    /** @brief Sets the header's colour; its alpha is not used. */
+    void setHeaderColor(const QColor& color);
+
+signals:
+    /** @brief A hint came up, with its header (empty for none) and its body as written. */
+    void hintShown(const QString& header, const QString& body);
+    /** @brief The hint went: its time ran out, the mouse left, Esc was pressed or hints were
+     * switched off. */
+    void hintHidden();
+
+    /** @brief Notifies a change of the property of the same name. */
+    void enabledChanged(bool enabled);
+    /** @copydoc enabledChanged */
+    void showDelayChanged(int milliseconds);
+    /** @copydoc enabledChanged */
+    void hideDelayChanged(int milliseconds);
+    /** @copydoc enabledChanged */
+    void expandDelayChanged(int milliseconds);
+    /** @copydoc enabledChanged */
+    void opacityChanged(qreal opacity);
+    /** @copydoc enabledChanged */
+    void smartChanged(bool smart);
+    /** @copydoc enabledChanged */
+    void roundedChanged(bool rounded);
+    /** @copydoc enabledChanged */
+    void shadowChanged(bool shadow);
+    /** @copydoc enabledChanged */
+    void frameChanged(bool frame);
+    /** @copydoc enabledChanged */
+    void frameColorChanged(const QColor& color);
+    /** @copydoc enabledChanged */
+    void gradientChanged(const QGradientStops& stops);
+    /** @copydoc enabledChanged */
+    void gradientOrientationChanged(Qt::Orientation orientation);
+    /** @copydoc enabledChanged */
+    void headerFontChanged(const QFont& font);
+    /** @copydoc enabledChanged */
+    void textFontChanged(const QFont& font);
+    /** @copydoc enabledChanged */
+    void textColorChanged(const QColor& color);
+    /** @copydoc enabledChanged */
+    void headerColorChanged(const QColor& color);
+
+private:
+    Q_DISABLE_COPY_MOVE(LumatipHints)
+    class Private;
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,133 @@
+#include "LumatipProxyStyle.h"
+
+#include "LumatipSettings.h"
+
+#include <LumatipHints.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QStyleFactory>
+
+#ifdef LUMATIP_WITH_QT_PRIVATE
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformtheme.h>
+#include <QtWidgets/private/qstyle_p.h>
+#endif
+
+#include <cstdio>
+
+namespace lumatip {
+
+namespace {
+
+// Qt's own styles, in the order Qt falls back on them where the platform names none it has.
+const char* const FallbackStyles[] = {"Fusion", "Windows"};
+
+// The one LumatipHints of the program, whichever style object asked for it.
+struct HintsOfProgram {
+    QPointer<LumatipHints> Hints;
+    bool Wanted = false;
+    bool Pending = false;
+};
+
+HintsOfProgram& program() {
+    static HintsOfProgram state;
+    return state;
+}
+
+void printLine(const QString& line) {
+    std::fprintf(stderr, "%s\n", qPrintable(line));
+}
+
+// Made once the event loop turns: the style is made and polished inside QApplication's
+// constructor, before palettes, fonts and the rest of the program are there.
+void startHintsWhenReady() {
+    HintsOfProgram& state = program();
+    state.Wanted = true;
+    if (state.Hints || state.Pending)
+        return;
+    state.Pending = true;
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            HintsOfProgram& ready = program();
+            ready.Pending = false;
+            if (!ready.Wanted || ready.Hints)
+                return;
+            ready.Hints = new LumatipHints(qApp);
+            for (const QString& line :
+                 LumatipSettings::Apply(*ready.Hints, LumatipSettings::Path()))
+                printLine(line);
+        },
+        Qt::QueuedConnection);
+}
+
+void stopHints() {
+    HintsOfProgram& state = program();
+    state.Wanted = false;
+    delete state.Hints;
+}
+
+// What the platform would have chosen: its theme's styles first, then Qt's own.
+QStringList platformStyleNames() {
+    QStringList names;
+#ifdef LUMATIP_WITH_QT_PRIVATE
+    if (const QPlatformTheme* theme = QGuiApplicationPrivate::platformTheme())
+        names = theme->themeHint(QPlatformTheme::StyleNames).toStringList();
+#endif
+    for (const char* name : FallbackStyles)
+        names.append(QLatin1String(name));
+    return names;
+}
+
+bool isThisStyle(const QString& name) {
+    return name.compare(QLatin1String(LumatipProxyStyle::Key), Qt::CaseInsensitive) == 0;
+}
+
+QStyle* createNamed(const QString& name) {
+    return isThisStyle(name) ? nullptr : QStyleFactory::create(name);
+}
+
+} // namespace
+
+LumatipProxyStyle::LumatipProxyStyle(QStyle* base) : QProxyStyle(base) {}
+
+QStyle* LumatipProxyStyle::CreateBaseStyle() {
+    const QString wanted = qEnvironmentVariable(BaseStyleVariable).trimmed();
+    if (!wanted.isEmpty()) {
+        if (QStyle* style = createNamed(wanted))
+            return style;
+        QStringList others = QStyleFactory::keys();
+        others.removeIf(isThisStyle);
+        printLine(
+            QStringLiteral("lumatip: %1 names \"%2\", which is none of the styles it can "
+                           "be over (%3); using the platform's default")
+                .arg(QLatin1String(BaseStyleVariable), wanted, others.join(QLatin1String(", "))));
+    }
+    for (const QString& name : platformStyleNames())
+        if (QStyle* style = createNamed(name))
+            return style;
+    return nullptr;
+}
+
+void LumatipProxyStyle::polish(QApplication* application) {
+    QProxyStyle::polish(application);
+    TakeBaseName();
+    startHintsWhenReady();
+}
+
+void LumatipProxyStyle::unpolish(QApplication* application) {
+    QProxyStyle::unpolish(application);
+    stopHints();
+}
+
+// A program that asks its style's name, to paint or to choose by it, hears the base style's.
+// The style factory names this style after its key once it is made, so this comes later.
+void LumatipProxyStyle::TakeBaseName() {
+    setObjectName(baseStyle()->objectName());
+#ifdef LUMATIP_WITH_QT_PRIVATE
+    static_cast<QStylePrivate*>(QObjectPrivate::get(this))->name = baseStyle()->name();
+#endif
+}
+
+} // namespace lumatip
