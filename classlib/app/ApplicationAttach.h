@@ -19,20 +19,20 @@ class TApplication;
 // program made itself is returned as it is, initialized or not.
 //
 // Raises EOSError where no QApplication runs.
-CLASSLIB_TEST_EXPORT TApplication& AttachApplication();
+CLASSLIB_EXPORT TApplication& AttachApplication();
 
 // Destroys the application object that AttachApplication made, once nothing is bound to its hint
 // events any more: the program's tooltips are then Qt's own again, as before it was made. An
 // application object the program made itself stays.
-CLASSLIB_TEST_EXPORT void ReleaseAttachedApplication();
+CLASSLIB_EXPORT void ReleaseAttachedApplication();
 
 // Whether a QApplication exists but is still being built: Qt's start-up hooks for libraries run
 // then, before its widgets, styles and effects work.
-CLASSLIB_TEST_EXPORT bool ApplicationStartingUp();
+CLASSLIB_EXPORT bool ApplicationStartingUp();
 
 // Calls `ready` once the event loop of the QApplication being built turns, guarded like any
 // handler; the call is dropped where `alive` has expired by then.
-CLASSLIB_TEST_EXPORT void CallWhenApplicationReady(std::weak_ptr<void> alive,
+CLASSLIB_EXPORT void CallWhenApplicationReady(std::weak_ptr<void> alive,
                                                    std::function<void()> ready);
 
 } // namespace classlib

@@ -44,7 +44,7 @@ using TExceptionEvent = std::function<void(TObject* sender, const Exception& e)>
 //
 // The program creates one; the first one constructed becomes the global `Application` until it is
 // destroyed. The forms it creates are its components and are destroyed first when it goes.
-class CLASSLIB_TEST_EXPORT TApplication : public TComponent {
+class CLASSLIB_EXPORT TApplication : public TComponent {
 public:
     explicit TApplication(TComponent* owner = nullptr);
     ~TApplication() override;
@@ -188,7 +188,7 @@ private:
 };
 
 // The application object of the program; nullptr before one is created and after it is gone.
-extern CLASSLIB_TEST_EXPORT TApplication* Application;
+extern CLASSLIB_EXPORT TApplication* Application;
 
 template <class T> void TApplication::CreateForm(T*& reference) {
     reference = nullptr;

@@ -14,7 +14,7 @@ namespace classlib {
 
 // What the application knows about a hint that is due, handed to its show-hint event. A handler
 // may change any field; the standard hint then uses the changed values.
-struct CLASSLIB_TEST_EXPORT THintInfo {
+struct CLASSLIB_EXPORT THintInfo {
     // The control whose hint is due (the control under the mouse, or its nearest parent that
     // shows hints).
     QWidget* HintControl = nullptr;

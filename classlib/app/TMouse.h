@@ -8,7 +8,7 @@
 namespace classlib {
 
 // The mouse: where the cursor is.
-class CLASSLIB_TEST_EXPORT TMouse : public TObject {
+class CLASSLIB_EXPORT TMouse : public TObject {
 public:
     // The cursor's hot spot in screen pixels. Raises EOSError where the platform has no screen
     // or no cursor to tell.

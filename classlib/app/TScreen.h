@@ -8,7 +8,7 @@
 namespace classlib {
 
 // The primary display: its size in pixels.
-class CLASSLIB_TEST_EXPORT TScreen : public TObject {
+class CLASSLIB_EXPORT TScreen : public TObject {
 public:
     // Width and height of the primary screen in pixels. Raise EOSError where there is no screen.
     int Width() const;

@@ -11,7 +11,7 @@ namespace classlib {
 namespace win32 {
 
 // One vertex of a gradient fill: a place and a colour with 16-bit channels.
-struct CLASSLIB_TEST_EXPORT TRIVERTEX {
+struct CLASSLIB_EXPORT TRIVERTEX {
     std::int32_t x = 0;
     std::int32_t y = 0;
     std::uint16_t Red = 0;
@@ -21,7 +21,7 @@ struct CLASSLIB_TEST_EXPORT TRIVERTEX {
 };
 
 // A rectangle of a gradient fill, given by the indices of its two vertices.
-struct CLASSLIB_TEST_EXPORT GRADIENT_RECT {
+struct CLASSLIB_EXPORT GRADIENT_RECT {
     std::uint32_t UpperLeft = 0;
     std::uint32_t LowerRight = 0;
 };
@@ -36,7 +36,7 @@ constexpr std::uint32_t GRADIENT_FILL_RECT_V = 1;
 // the bitmap is clipped. On a bitmap with a device pixel ratio the vertices are logical places and
 // x runs over the device pixels between their device edges (DevicePixels.h). Allocates nothing.
 // Returns false for a bad argument (no bitmap, an index outside the vertices, an unknown mode).
-CLASSLIB_TEST_EXPORT bool GdiGradientFill(HDC dc, const TRIVERTEX* vertices,
+CLASSLIB_EXPORT bool GdiGradientFill(HDC dc, const TRIVERTEX* vertices,
                                           std::uint32_t vertexCount, const void* mesh,
                                           std::uint32_t meshCount, std::uint32_t mode);
 

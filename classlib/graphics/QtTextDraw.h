@@ -30,13 +30,13 @@ enum QtTextFormat : std::uint32_t {
 // QtTextCalcRect it draws nothing and moves rect's right edge to the end of the widest line and
 // its bottom edge to the bottom of the last line. Returns the height of the text. The layout is
 // kept in the device context, so drawing the same text again at the same width lays out nothing.
-CLASSLIB_TEST_EXPORT int DrawQtText(classlib::win32::HDC dc, const QString& text, TRect* rect,
+CLASSLIB_EXPORT int DrawQtText(classlib::win32::HDC dc, const QString& text, TRect* rect,
                                     std::uint32_t format);
 
 // Whether a Qt label would show `text` as rich text.
-CLASSLIB_TEST_EXPORT bool IsQtRichText(const QString& text);
+CLASSLIB_EXPORT bool IsQtRichText(const QString& text);
 
 // The characters a reader of the text gets: rich text without its markup, plain text as it is.
-CLASSLIB_TEST_EXPORT QString QtPlainText(const QString& text, bool rich);
+CLASSLIB_EXPORT QString QtPlainText(const QString& text, bool rich);
 
 } // namespace classlib

@@ -13,7 +13,7 @@ namespace classlib {
 // An off-screen picture of Width x Height pixels (32-bit RGB) with the canvas that draws into it.
 // Pixels are reallocated only when the size or the device pixel ratio changes; a new picture
 // starts white.
-class CLASSLIB_TEST_EXPORT TBitmap : public TPersistent {
+class CLASSLIB_EXPORT TBitmap : public TPersistent {
 public:
     TBitmap();
     ~TBitmap() override;

@@ -10,7 +10,7 @@ namespace classlib {
 
 // The colour a canvas fills and frames with. Every assignment counts as a change, so that the
 // canvas knows to set its device context up again (background colour and mode).
-class CLASSLIB_TEST_EXPORT TBrush {
+class CLASSLIB_EXPORT TBrush {
 public:
     TColor Color() const { return FColor; }
     void SetColor(TColor color);

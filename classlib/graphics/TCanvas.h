@@ -19,7 +19,7 @@ namespace classlib {
 // they are used, so a drawing follows the system's current colours. Coordinates are logical
 // pixels; at a device pixel ratio other than 1 each operation covers the device pixels of its
 // logical ones (see DevicePixels.h).
-class CLASSLIB_TEST_EXPORT TCanvas {
+class CLASSLIB_EXPORT TCanvas {
 public:
     // A canvas drawing into `image`, which its owner keeps and must outlive the canvas.
     explicit TCanvas(QImage* image);

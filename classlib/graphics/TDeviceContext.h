@@ -23,10 +23,10 @@ class TextCache;
 // canvas lives.
 namespace win32 {
 // The image a device context draws into (nullptr where it has none, e.g. an empty bitmap).
-CLASSLIB_TEST_EXPORT const QImage* DeviceImage(HDC dc);
+CLASSLIB_EXPORT const QImage* DeviceImage(HDC dc);
 } // namespace win32
 
-class CLASSLIB_TEST_EXPORT TDeviceContext {
+class CLASSLIB_EXPORT TDeviceContext {
 public:
     // A context drawing into `image` (which may be nullptr or null, e.g. an empty bitmap: then it
     // only measures). The image must outlive the context.

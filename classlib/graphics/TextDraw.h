@@ -27,16 +27,16 @@ constexpr int OPAQUE = 2;
 // DT_NOPREFIX is given. `length` -1 means the text ends at its zero byte. With DT_CALCRECT it
 // draws nothing and moves rect's right edge to the end of the widest line and its bottom edge to
 // the bottom of the last line (0 x 0 for the empty text). Returns the height of the text.
-CLASSLIB_TEST_EXPORT int DrawTextA(HDC dc, const char* text, int length, TRect* rect,
+CLASSLIB_EXPORT int DrawTextA(HDC dc, const char* text, int length, TRect* rect,
                                    std::uint32_t format);
 
 // DrawTextA for a Unicode text, with the same rules: the class library's text whatever its code
 // page. The text ends at the view's end.
-CLASSLIB_TEST_EXPORT int DrawTextW(HDC dc, QStringView text, TRect* rect, std::uint32_t format);
+CLASSLIB_EXPORT int DrawTextW(HDC dc, QStringView text, TRect* rect, std::uint32_t format);
 
 // Sets how text drawing treats the space behind characters (TRANSPARENT or OPAQUE); returns the
 // previous mode, 0 on failure.
-CLASSLIB_TEST_EXPORT int SetBkMode(HDC dc, int mode);
+CLASSLIB_EXPORT int SetBkMode(HDC dc, int mode);
 
 } // namespace win32
 

@@ -13,7 +13,7 @@ class TComponent;
 
 // The component classes that form files may name, with a factory each, and the palette pages
 // under which a design environment would show them.
-class CLASSLIB_TEST_EXPORT TClassRegistry {
+class CLASSLIB_EXPORT TClassRegistry {
 public:
     using Factory = std::function<TComponent*(TComponent* owner)>;
 

@@ -11,13 +11,13 @@ namespace classlib {
 namespace AnsiStrings {
 
 // The byte at 1-based position `index`; raises ERangeError when index is outside 1..length.
-CLASSLIB_TEST_EXPORT char CharAt(const std::string& s, int index);
+CLASSLIB_EXPORT char CharAt(const std::string& s, int index);
 
 // Up to `count` bytes from 1-based position `index` on; positions past the end give less.
-CLASSLIB_TEST_EXPORT std::string Copy(const std::string& s, int index, int count);
+CLASSLIB_EXPORT std::string Copy(const std::string& s, int index, int count);
 
 // Removes up to `count` bytes from 1-based position `index` on; positions past the end do nothing.
-CLASSLIB_TEST_EXPORT void Delete(std::string& s, int index, int count);
+CLASSLIB_EXPORT void Delete(std::string& s, int index, int count);
 
 } // namespace AnsiStrings
 

@@ -14,19 +14,19 @@ using TExceptionHook = std::function<void(std::exception_ptr error)>;
 
 // Installs `hook` and returns the one it replaces. An empty hook restores the default, which
 // writes the exception's message to stderr.
-CLASSLIB_TEST_EXPORT TExceptionHook SetExceptionHook(TExceptionHook hook);
+CLASSLIB_EXPORT TExceptionHook SetExceptionHook(TExceptionHook hook);
 
 // Calls `handler` and keeps every exception it raises from going further: it goes to the
 // exception hook. Every place where the class library calls a handler from Qt's event loop goes
 // through here.
-CLASSLIB_TEST_EXPORT void CallGuarded(const std::function<void()>& handler) noexcept;
+CLASSLIB_EXPORT void CallGuarded(const std::function<void()>& handler) noexcept;
 
 // Writes "title: message" to stderr, both in the ANSI code page; for errors with nowhere else to
 // go.
-CLASSLIB_TEST_EXPORT void ReportToStderr(const std::string& title,
+CLASSLIB_EXPORT void ReportToStderr(const std::string& title,
                                          const std::string& message) noexcept;
 
 // Writes the exception's message to stderr: the default where no hook is installed.
-CLASSLIB_TEST_EXPORT void ReportToStderr(std::exception_ptr error) noexcept;
+CLASSLIB_EXPORT void ReportToStderr(std::exception_ptr error) noexcept;
 
 } // namespace classlib

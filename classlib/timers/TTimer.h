@@ -14,7 +14,7 @@ namespace classlib {
 // value it already has does nothing; a new interval restarts the count of a running timer. The
 // handler runs on the GUI thread with the timer as sender; an exception it raises goes to the
 // application's exception handling.
-class CLASSLIB_TEST_EXPORT TTimer : public TComponent {
+class CLASSLIB_EXPORT TTimer : public TComponent {
 public:
     explicit TTimer(TComponent* owner = nullptr);
     ~TTimer() override;

@@ -59,7 +59,7 @@ constexpr std::uint8_t AC_SRC_OVER = 0;
 constexpr std::uint32_t ULW_ALPHA = 0x00000002;
 constexpr std::uint32_t ULW_OPAQUE = 0x00000004;
 
-struct CLASSLIB_TEST_EXPORT WNDCLASSEXA {
+struct CLASSLIB_EXPORT WNDCLASSEXA {
     std::uint32_t cbSize = 48;
     std::uint32_t style = 0;
     WNDPROC lpfnWndProc = nullptr;
@@ -74,7 +74,7 @@ struct CLASSLIB_TEST_EXPORT WNDCLASSEXA {
     std::uintptr_t hIconSm = 0;
 };
 
-struct CLASSLIB_TEST_EXPORT BLENDFUNCTION {
+struct CLASSLIB_EXPORT BLENDFUNCTION {
     std::uint8_t BlendOp = AC_SRC_OVER;
     std::uint8_t BlendFlags = 0;
     std::uint8_t SourceConstantAlpha = 255;
@@ -85,9 +85,9 @@ struct CLASSLIB_TEST_EXPORT BLENDFUNCTION {
 // QApplication every call fails. Class names compare without regard to ASCII case.
 
 // Registers a window class; 0 (and nothing changed) where the name exists or is missing.
-CLASSLIB_TEST_EXPORT ATOM RegisterClassExA(const WNDCLASSEXA* windowClass);
+CLASSLIB_EXPORT ATOM RegisterClassExA(const WNDCLASSEXA* windowClass);
 // Removes a class; false where it does not exist or windows of it still exist.
-CLASSLIB_TEST_EXPORT bool UnregisterClassA(const char* className);
+CLASSLIB_EXPORT bool UnregisterClassA(const char* className);
 
 // Creates a hidden top-level window of a registered class: with WS_EX_LAYERED | WS_EX_TOPMOST |
 // WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW a top-most, click-through popup that is never activated,
@@ -95,7 +95,7 @@ CLASSLIB_TEST_EXPORT bool UnregisterClassA(const char* className);
 // not registered or the window cannot be made (no QApplication, or the class's window procedure
 // answers WM_CREATE with -1). The window procedure receives WM_CREATE and, from DestroyWindow,
 // WM_DESTROY; nothing else, as the window is never painted in answer to a message.
-CLASSLIB_TEST_EXPORT HWND CreateWindowExA(std::uint32_t exStyle, const char* className,
+CLASSLIB_EXPORT HWND CreateWindowExA(std::uint32_t exStyle, const char* className,
                                           const char* windowName, std::uint32_t style, int x, int y,
                                           int width, int height, HWND parent, std::uintptr_t menu,
                                           std::uintptr_t instance, void* param);
@@ -103,7 +103,7 @@ CLASSLIB_TEST_EXPORT HWND CreateWindowExA(std::uint32_t exStyle, const char* cla
 // SW_SHOWNOACTIVATE (like SW_SHOW and SW_SHOWNA) shows the window without activating it; a window
 // that has had no UpdateLayeredWindow yet appears with its first picture. SW_HIDE hides it. False
 // for an unknown window.
-CLASSLIB_TEST_EXPORT bool ShowWindow(HWND window, int command);
+CLASSLIB_EXPORT bool ShowWindow(HWND window, int command);
 
 // Moves and resizes the window to (*destination, *size) and replaces its picture with that area
 // of `source` from *sourcePoint, blended with blend->SourceConstantAlpha, in one step. A null
@@ -111,7 +111,7 @@ CLASSLIB_TEST_EXPORT bool ShowWindow(HWND window, int command);
 // is opaque. The source's own alpha channel is not used. Places and sizes are logical pixels; the
 // picture keeps the source's device pixels and device pixel ratio, so the window shows them 1:1
 // on a screen of that ratio. False for an unknown window or a source without an image.
-CLASSLIB_TEST_EXPORT bool UpdateLayeredWindow(HWND window, HDC destinationDC,
+CLASSLIB_EXPORT bool UpdateLayeredWindow(HWND window, HDC destinationDC,
                                               const TPoint* destination, const TSize* size,
                                               HDC source, const TPoint* sourcePoint,
                                               std::uint32_t colorKey, const BLENDFUNCTION* blend,
@@ -121,47 +121,47 @@ CLASSLIB_TEST_EXPORT bool UpdateLayeredWindow(HWND window, HDC destinationDC,
 // the given size; as on the window system it stands for, the right column and the bottom row stay
 // outside, so (0, 0, w + 1, h + 1) covers a w x h window. The caller owns it until SetWindowRgn
 // takes it.
-CLASSLIB_TEST_EXPORT HRGN CreateRoundRectRgn(int left, int top, int right, int bottom,
+CLASSLIB_EXPORT HRGN CreateRoundRectRgn(int left, int top, int right, int bottom,
                                              int ellipseWidth, int ellipseHeight);
 // Releases a region that no window has taken.
-CLASSLIB_TEST_EXPORT bool DeleteObject(HRGN region);
+CLASSLIB_EXPORT bool DeleteObject(HRGN region);
 // Makes `region` the window's shape (mask); the window owns it from then on. nullptr removes the
 // shape. 0 for an unknown window, which leaves the region with the caller.
-CLASSLIB_TEST_EXPORT int SetWindowRgn(HWND window, HRGN region, bool redraw);
+CLASSLIB_EXPORT int SetWindowRgn(HWND window, HRGN region, bool redraw);
 
 // Moves, resizes or re-stacks the window as the SWP_ flags allow; without SWP_NOZORDER,
 // HWND_TOP raises it (other insert-after windows leave the stacking alone).
-CLASSLIB_TEST_EXPORT bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy,
+CLASSLIB_EXPORT bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy,
                                        std::uint32_t flags);
 
 // Sets the window's text: what assistive technology reads as the name of the window, a tooltip.
 // `text` is in the current code page, lines ended by CR LF, CR or LF. The title given at creation
 // stays, as the window manager and tools tell hint windows by it. False for an unknown window or
 // a null text.
-CLASSLIB_TEST_EXPORT bool SetWindowTextA(HWND window, const char* text);
+CLASSLIB_EXPORT bool SetWindowTextA(HWND window, const char* text);
 // SetWindowTextA for a Unicode text, taken whole: a NUL is a character like any other.
-CLASSLIB_TEST_EXPORT bool SetWindowTextW(HWND window, const QString& text);
+CLASSLIB_EXPORT bool SetWindowTextW(HWND window, const QString& text);
 
 // Makes the top-level window of `owner` the window's owner, its transient parent from the next
 // show on: on Wayland a popup placed relative to it, which never takes the focus; on X11 nothing
 // changes for the override-redirect window. Without an owner the program's focus window is
 // taken; where Wayland then has no visible window to place the hint on, the hint does not show.
 // False for an unknown window.
-CLASSLIB_TEST_EXPORT bool SetWindowOwner(HWND window, QWidget* owner);
+CLASSLIB_EXPORT bool SetWindowOwner(HWND window, QWidget* owner);
 
 // Destroys the window; false for an unknown window.
-CLASSLIB_TEST_EXPORT bool DestroyWindow(HWND window);
+CLASSLIB_EXPORT bool DestroyWindow(HWND window);
 
 // The default window procedure: does nothing and returns 0.
-CLASSLIB_TEST_EXPORT LRESULT DefWindowProcA(HWND window, std::uint32_t message, WPARAM wParam,
+CLASSLIB_EXPORT LRESULT DefWindowProcA(HWND window, std::uint32_t message, WPARAM wParam,
                                             LPARAM lParam);
 
 // For tests and inspection: the widget behind a handle (nullptr if none), and the number of
 // windows that exist.
-CLASSLIB_TEST_EXPORT QWidget* WindowWidget(HWND window);
-CLASSLIB_TEST_EXPORT int WindowCount();
+CLASSLIB_EXPORT QWidget* WindowWidget(HWND window);
+CLASSLIB_EXPORT int WindowCount();
 // The region a window took over through SetWindowRgn; nullptr for none.
-CLASSLIB_TEST_EXPORT const TRegion* WindowRegion(HWND window);
+CLASSLIB_EXPORT const TRegion* WindowRegion(HWND window);
 
 } // namespace win32
 

@@ -7,7 +7,9 @@ build marks as a test-only export (CLASSLIB_TEST_EXPORT, LUMATIP_TEST_EXPORT), w
 makes the project's own programs; every name an installed header marks for export must be
 exported. Symbols outside those namespaces may only belong to a class that an installed header
 declares in the global namespace with its export mark (the Qt face, LumatipHints), or be other
-libraries' templates that the libraries instantiated (weak symbols).
+libraries' templates that the libraries instantiated (weak symbols). What one library takes from
+the other must be declared by an installed header too: in a build without the test-only exports
+(the package as users build it) the rest is hidden, and the component library would not load.
 
 Usage: check_exports.py --prefix PREFIX --sources DIR [--test-exports] LIBRARY...
 """
@@ -147,6 +149,15 @@ def exported_symbols(library):
             yield fields[1], fields[2]
 
 
+def imported_symbols(library):
+    out = subprocess.run(["nm", "-D", "--undefined-only", "-C", library], capture_output=True,
+                         text=True, check=True).stdout
+    for line in out.splitlines():
+        symbol = line.split(" U ", 1)[-1].strip()
+        if symbol:
+            yield symbol
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--prefix", required=True, help="where the package was installed")
@@ -209,6 +220,12 @@ def main():
                 counts["test-only"] += 1
             else:
                 failures.append(f"{os.path.basename(library)}: {symbol} belongs to {name}, which no installed header declares")
+    for library in args.libraries:
+        for symbol in imported_symbols(library):
+            name = owner(symbol, namespaces)
+            if name is not None and name not in installed:
+                failures.append(f"{os.path.basename(library)} takes {symbol} from the other library, "
+                                f"but no installed header declares {name}")
     for name in sorted(installed_classes - exported):
         failures.append(f"{name} is marked for export in an installed header but not exported")
     for name in sorted(installed_exported - exported):
