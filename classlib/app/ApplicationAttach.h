@@ -33,6 +33,6 @@ CLASSLIB_EXPORT bool ApplicationStartingUp();
 // Calls `ready` once the event loop of the QApplication being built turns, guarded like any
 // handler; the call is dropped where `alive` has expired by then.
 CLASSLIB_EXPORT void CallWhenApplicationReady(std::weak_ptr<void> alive,
-                                                   std::function<void()> ready);
+                                              std::function<void()> ready);
 
 } // namespace classlib

@@ -36,9 +36,8 @@ constexpr std::uint32_t GRADIENT_FILL_RECT_V = 1;
 // the bitmap is clipped. On a bitmap with a device pixel ratio the vertices are logical places and
 // x runs over the device pixels between their device edges (DevicePixels.h). Allocates nothing.
 // Returns false for a bad argument (no bitmap, an index outside the vertices, an unknown mode).
-CLASSLIB_EXPORT bool GdiGradientFill(HDC dc, const TRIVERTEX* vertices,
-                                          std::uint32_t vertexCount, const void* mesh,
-                                          std::uint32_t meshCount, std::uint32_t mode);
+CLASSLIB_EXPORT bool GdiGradientFill(HDC dc, const TRIVERTEX* vertices, std::uint32_t vertexCount,
+                                     const void* mesh, std::uint32_t meshCount, std::uint32_t mode);
 
 } // namespace win32
 

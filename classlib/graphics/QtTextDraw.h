@@ -31,7 +31,7 @@ enum QtTextFormat : std::uint32_t {
 // its bottom edge to the bottom of the last line. Returns the height of the text. The layout is
 // kept in the device context, so drawing the same text again at the same width lays out nothing.
 CLASSLIB_EXPORT int DrawQtText(classlib::win32::HDC dc, const QString& text, TRect* rect,
-                                    std::uint32_t format);
+                               std::uint32_t format);
 
 // Whether a Qt label would show `text` as rich text.
 CLASSLIB_EXPORT bool IsQtRichText(const QString& text);

@@ -28,7 +28,7 @@ constexpr int OPAQUE = 2;
 // draws nothing and moves rect's right edge to the end of the widest line and its bottom edge to
 // the bottom of the last line (0 x 0 for the empty text). Returns the height of the text.
 CLASSLIB_EXPORT int DrawTextA(HDC dc, const char* text, int length, TRect* rect,
-                                   std::uint32_t format);
+                              std::uint32_t format);
 
 // DrawTextA for a Unicode text, with the same rules: the class library's text whatever its code
 // page. The text ends at the view's end.

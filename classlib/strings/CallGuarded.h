@@ -23,8 +23,7 @@ CLASSLIB_EXPORT void CallGuarded(const std::function<void()>& handler) noexcept;
 
 // Writes "title: message" to stderr, both in the ANSI code page; for errors with nowhere else to
 // go.
-CLASSLIB_EXPORT void ReportToStderr(const std::string& title,
-                                         const std::string& message) noexcept;
+CLASSLIB_EXPORT void ReportToStderr(const std::string& title, const std::string& message) noexcept;
 
 // Writes the exception's message to stderr: the default where no hook is installed.
 CLASSLIB_EXPORT void ReportToStderr(std::exception_ptr error) noexcept;

@@ -96,9 +96,9 @@ CLASSLIB_EXPORT bool UnregisterClassA(const char* className);
 // answers WM_CREATE with -1). The window procedure receives WM_CREATE and, from DestroyWindow,
 // WM_DESTROY; nothing else, as the window is never painted in answer to a message.
 CLASSLIB_EXPORT HWND CreateWindowExA(std::uint32_t exStyle, const char* className,
-                                          const char* windowName, std::uint32_t style, int x, int y,
-                                          int width, int height, HWND parent, std::uintptr_t menu,
-                                          std::uintptr_t instance, void* param);
+                                     const char* windowName, std::uint32_t style, int x, int y,
+                                     int width, int height, HWND parent, std::uintptr_t menu,
+                                     std::uintptr_t instance, void* param);
 
 // SW_SHOWNOACTIVATE (like SW_SHOW and SW_SHOWNA) shows the window without activating it; a window
 // that has had no UpdateLayeredWindow yet appears with its first picture. SW_HIDE hides it. False
@@ -111,18 +111,17 @@ CLASSLIB_EXPORT bool ShowWindow(HWND window, int command);
 // is opaque. The source's own alpha channel is not used. Places and sizes are logical pixels; the
 // picture keeps the source's device pixels and device pixel ratio, so the window shows them 1:1
 // on a screen of that ratio. False for an unknown window or a source without an image.
-CLASSLIB_EXPORT bool UpdateLayeredWindow(HWND window, HDC destinationDC,
-                                              const TPoint* destination, const TSize* size,
-                                              HDC source, const TPoint* sourcePoint,
-                                              std::uint32_t colorKey, const BLENDFUNCTION* blend,
-                                              std::uint32_t flags);
+CLASSLIB_EXPORT bool UpdateLayeredWindow(HWND window, HDC destinationDC, const TPoint* destination,
+                                         const TSize* size, HDC source, const TPoint* sourcePoint,
+                                         std::uint32_t colorKey, const BLENDFUNCTION* blend,
+                                         std::uint32_t flags);
 
 // A rounded-rectangle region from (left, top) to (right, bottom), corners cut by an ellipse of
 // the given size; as on the window system it stands for, the right column and the bottom row stay
 // outside, so (0, 0, w + 1, h + 1) covers a w x h window. The caller owns it until SetWindowRgn
 // takes it.
-CLASSLIB_EXPORT HRGN CreateRoundRectRgn(int left, int top, int right, int bottom,
-                                             int ellipseWidth, int ellipseHeight);
+CLASSLIB_EXPORT HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth,
+                                        int ellipseHeight);
 // Releases a region that no window has taken.
 CLASSLIB_EXPORT bool DeleteObject(HRGN region);
 // Makes `region` the window's shape (mask); the window owns it from then on. nullptr removes the
@@ -132,7 +131,7 @@ CLASSLIB_EXPORT int SetWindowRgn(HWND window, HRGN region, bool redraw);
 // Moves, resizes or re-stacks the window as the SWP_ flags allow; without SWP_NOZORDER,
 // HWND_TOP raises it (other insert-after windows leave the stacking alone).
 CLASSLIB_EXPORT bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy,
-                                       std::uint32_t flags);
+                                  std::uint32_t flags);
 
 // Sets the window's text: what assistive technology reads as the name of the window, a tooltip.
 // `text` is in the current code page, lines ended by CR LF, CR or LF. The title given at creation
@@ -154,7 +153,7 @@ CLASSLIB_EXPORT bool DestroyWindow(HWND window);
 
 // The default window procedure: does nothing and returns 0.
 CLASSLIB_EXPORT LRESULT DefWindowProcA(HWND window, std::uint32_t message, WPARAM wParam,
-                                            LPARAM lParam);
+                                       LPARAM lParam);
 
 // For tests and inspection: the widget behind a handle (nullptr if none), and the number of
 // windows that exist.

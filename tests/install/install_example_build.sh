@@ -30,14 +30,16 @@ mkdir -p "$work"
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" ||
   fail "cmake --install failed: $(cat "$work/install.log")"
 
-# The layout a program relies on, and none of the class library's inner headers.
+# The layout a program relies on, the class library's services a component is written against,
+# and none of the application's machinery.
 for file in include/lumatip/Lumatip.h include/lumatip/TLumatip.h include/lumatip/TZelvarGradient.h \
   include/lumatip/LumatipHints include/lumatip/LumatipHints.h include/lumatip/lumatip_export.h include/lumatip/classlib/classlib_export.h \
-  include/lumatip/classlib/graphics/TFont.h include/lumatip/classlib/strings/TCodePage.h; do
+  include/lumatip/classlib/graphics/TFont.h include/lumatip/classlib/strings/TCodePage.h \
+  include/lumatip/classlib/windows/WindowApi.h include/lumatip/classlib/app/TApplication.h; do
   [ -f "$prefix/$file" ] || fail "$file was not installed"
 done
-for file in include/lumatip/HintLayout.h include/lumatip/classlib/windows/WindowApi.h \
-  include/lumatip/classlib/graphics/TextDraw.h include/lumatip/classlib/app/TApplication.h; do
+for file in include/lumatip/HintLayout.h include/lumatip/classlib/windows/THintWindow.h \
+  include/lumatip/classlib/app/THintTracker.h include/lumatip/classlib/forms/TForm.h; do
   [ ! -e "$prefix/$file" ] || fail "$file is an inner header but was installed"
 done
 config=$(find "$prefix" -name LumatipConfig.cmake -print -quit)

@@ -44,16 +44,20 @@ private slots:
     void pathFollowsXdgConfigHome();
 
 private:
-    QTemporaryDir dir;
+    // A folder per case: Qt caches a settings file by its path, and a file rewritten within the
+    // same second with the same size would read as the last case's.
+    std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<LumatipHints> hints;
 };
 
 void TestStyleSettings::init() {
+    folder = std::make_unique<QTemporaryDir>();
     hints = std::make_unique<LumatipHints>();
 }
 
 void TestStyleSettings::cleanup() {
     hints.reset();
+    folder.reset();
 }
 
 void TestStyleSettings::goodValueSetsItsProperty_data() {
@@ -109,7 +113,7 @@ void TestStyleSettings::goodValueSetsItsProperty() {
     QFETCH(QByteArray, property);
     QFETCH(QVariant, value);
 
-    const QString path = writeFile(dir, "# a comment\n" + line + "\n");
+    const QString path = writeFile(*folder, "# a comment\n" + line + "\n");
     QVERIFY(!path.isEmpty());
     const QStringList messages = LumatipSettings::Apply(*hints, path);
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
@@ -153,7 +157,7 @@ void TestStyleSettings::badValueKeepsTheDefaultAndSaysSo() {
     QFETCH(QString, said);
 
     const QVariant before = hints->property(property);
-    const QString path = writeFile(dir, line + "\nframe=false\n");
+    const QString path = writeFile(*folder, line + "\nframe=false\n");
     const QStringList messages = LumatipSettings::Apply(*hints, path);
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages.first().startsWith(QStringLiteral("lumatip: ") + path),
@@ -183,8 +187,8 @@ void TestStyleSettings::unreadableFileKeepsEveryDefault() {
     QFETCH(QString, said);
 
     const LumatipHints defaults;
-    const QString path =
-        exists ? writeFile(dir, content) : dir.filePath(QStringLiteral("nowhere/lumatip.conf"));
+    const QString path = exists ? writeFile(*folder, content)
+                                : folder->filePath(QStringLiteral("nowhere/lumatip.conf"));
     const QStringList messages = LumatipSettings::Apply(*hints, path);
     QVERIFY(!messages.isEmpty());
     QVERIFY2(messages.first().contains(said), qPrintable(messages.join(QLatin1Char('\n'))));
@@ -196,8 +200,8 @@ void TestStyleSettings::unreadableFileKeepsEveryDefault() {
 }
 
 void TestStyleSettings::pathFollowsXdgConfigHome() {
-    qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
-    QCOMPARE(LumatipSettings::Path(), dir.filePath(QStringLiteral("lumatip/lumatip.conf")));
+    qputenv("XDG_CONFIG_HOME", folder->path().toLocal8Bit());
+    QCOMPARE(LumatipSettings::Path(), folder->filePath(QStringLiteral("lumatip/lumatip.conf")));
     qunsetenv("XDG_CONFIG_HOME");
     QCOMPARE(LumatipSettings::Path(),
              QDir::homePath() + QStringLiteral("/.config/lumatip/lumatip.conf"));
