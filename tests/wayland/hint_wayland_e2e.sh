@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The demo natively on Wayland, as a user meets it on a desktop of two monitors: weston 10 with
+# The demo natively on Wayland, as a user meets it on a desktop of two monitors: weston with
 # two outputs side by side, nested in Xvfb so that xdotool moves a real pointer and types on a
 # real keyboard. The demo stands on the right monitor, another program (a copy of the demo, so
 # that the shell tells the two apart) on the left one has the focus. The hint shows next to the
@@ -58,9 +58,16 @@ cp "$demo" "$work/other-program"
 "$work/other-program" >"$work/other.log" 2>&1 &
 other_pid=$!
 
-# The box "width height left top" of the form the shell centred in area $1, or nothing.
+# The box "width height left top" of the form in area $1, or nothing. weston 10's kiosk shell
+# centres the fixed-size form on black; weston 14's fills the output with the form's window, the
+# form's controls at its top-left corner.
 form_in() {
-  local area=($1)
+  local area=($1) corner
+  corner=$(convert "$work/now.png" -crop "1x1+${area[2]}+${area[3]}" -format "%[fx:mean>0]" info: 2>/dev/null)
+  if [ "$corner" = 1 ]; then
+    echo "$form_size 0 0"
+    return
+  fi
   convert "$work/now.png" -crop "${area[0]}x${area[1]}+${area[2]}+${area[3]}" +repage -trim \
     -format "%w %h %X %Y" info: 2>/dev/null | sed 's/+//g'
 }
