@@ -175,10 +175,9 @@ void TestStyleSettings::unreadableFileKeepsEveryDefault_data() {
     QTest::newRow("missing") << QByteArray() << false << "no settings file";
     QTest::newRow("not INI") << QByteArray("[hints\nshowDelay=5\n=\n") << true
                              << "not a settings file";
-    QTest::newRow("binary") << QByteArray("\x7f"
-                                          "ELF\x02\x01\x01\0\0\xff\xfe[\n\x01=\x02",
-                                          18)
-                            << true << "";
+    static constexpr char binary[] = "\x7f"
+                                     "ELF\x02\x01\x01\0\0\xff\xfe[\n\x01=\x02";
+    QTest::newRow("binary") << QByteArray(binary, sizeof binary - 1) << true << "";
 }
 
 void TestStyleSettings::unreadableFileKeepsEveryDefault() {
