@@ -52,6 +52,8 @@ void TBitmap::SetDevicePixelRatio(qreal ratio) {
 void TBitmap::Reallocate() {
     // The painter works on the old pixels; it must let go of them before they are freed.
     FCanvas.ReleaseImage();
+    FCanvas.SetPixels(&FPixels, nullptr);
+    FLease.reset();
     if (FWidth == 0 || FHeight == 0) {
         FImage = QImage();
         return;
@@ -63,7 +65,7 @@ void TBitmap::Reallocate() {
         std::max<std::int64_t>(1, DeviceEdge(FHeight, FDevicePixelRatio));
     if (deviceWidth <= MaxDeviceSide && deviceHeight <= MaxDeviceSide)
         FImage = FPixels.Image(static_cast<int>(deviceWidth), static_cast<int>(deviceHeight),
-                               QImage::Format_RGB32);
+                               QImage::Format_RGB32, &FLease);
     else
         FImage = QImage();
     if (FImage.isNull()) {
@@ -73,6 +75,7 @@ void TBitmap::Reallocate() {
         throw EOutOfResources("Not enough storage for a bitmap of " + size + " pixels");
     }
     FImage.setDevicePixelRatio(FDevicePixelRatio);
+    FCanvas.SetPixels(&FPixels, FLease);
     FImage.fill(Qt::white);
 }
 

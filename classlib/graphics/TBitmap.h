@@ -3,6 +3,7 @@
 #include "classlib_export.h"
 
 #include "TCanvas.h"
+#include "TPixelLease.h"
 #include "TPixelStore.h"
 #include "objects/TPersistent.h"
 
@@ -52,6 +53,7 @@ private:
     qreal FDevicePixelRatio = 1.0;
     // Sizes come and go on every tick of a hint's animation; their pixels are reused.
     TPixelStore FPixels;
+    std::shared_ptr<TPixelLease> FLease;
     QImage FImage; // before the canvas: the canvas draws into it and goes first
     TCanvas FCanvas;
 };

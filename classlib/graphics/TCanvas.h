@@ -9,6 +9,8 @@
 #include "TRect.h"
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 class QImage;
 
@@ -57,6 +59,10 @@ public:
 
     // For the bitmap: ends painting before the image is resized or dropped.
     void ReleaseImage() { FDeviceContext.ReleasePainter(); }
+    // For the bitmap: where its image's pixels come from (see TDeviceContext::SetPixels).
+    void SetPixels(TPixelStore* store, std::shared_ptr<TPixelLease> lease) {
+        FDeviceContext.SetPixels(store, std::move(lease));
+    }
 
 private:
     void FillClipped(int left, int top, int right, int bottom, std::uint32_t pixel);

@@ -1,10 +1,13 @@
 #include "TDeviceContext.h"
 
 #include "QtTextCache.h"
+#include "TPixelLease.h"
 #include "TextCache.h"
 #include "TextDraw.h"
 
 #include <QImage>
+
+#include <utility>
 
 namespace classlib {
 
@@ -25,7 +28,16 @@ const QImage* TDeviceContext::Image() const {
 }
 
 QImage* TDeviceContext::WritableImage() {
-    return FImage != nullptr && !FImage->isNull() ? FImage : nullptr;
+    if (FImage == nullptr || FImage->isNull())
+        return nullptr;
+    if (FPixelLease)
+        FPixelLease->AwaitRead();
+    return FImage;
+}
+
+void TDeviceContext::SetPixels(TPixelStore* store, std::shared_ptr<TPixelLease> lease) {
+    FPixelStore = store;
+    FPixelLease = std::move(lease);
 }
 
 QPainter* TDeviceContext::Painter() {

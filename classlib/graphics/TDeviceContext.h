@@ -16,6 +16,8 @@ namespace classlib {
 
 class QtTextCache;
 class TextCache;
+class TPixelLease;
+class TPixelStore;
 
 // A device context of our own: the drawing state of a canvas as the text and gradient operations
 // see it. It draws into the image of the bitmap it belongs to, with the selected font, the text
@@ -41,8 +43,16 @@ public:
     // The image for direct pixel writes through bits() or scanLine(), or nullptr where there is
     // none. Mixing such writes with the painter is safe: the raster painter draws straight into
     // the pixels, and Qt deep-copies an image while a painter is active on it, so its pixels are
-    // never shared with another QImage under the painter.
+    // never shared with another QImage under the painter. Where a display server may still be
+    // reading the pixels, this waits until it has read them.
     QImage* WritableImage();
+
+    // Where the image's pixels come from, for a bitmap's context: the store that makes its images
+    // and the hold on the present one's pixels. A window system may present the pixels without
+    // copying them and move the store to memory its display server reads.
+    void SetPixels(TPixelStore* store, std::shared_ptr<TPixelLease> lease);
+    TPixelStore* PixelStore() const { return FPixelStore; }
+    const std::shared_ptr<TPixelLease>& PixelLease() const { return FPixelLease; }
 
     // A painter active on the image, kept across calls so that repainting allocates nothing;
     // nullptr where there is no image. Callers restore any clipping they set.
@@ -73,6 +83,8 @@ public:
 
 private:
     QImage* FImage;
+    TPixelStore* FPixelStore = nullptr;
+    std::shared_ptr<TPixelLease> FPixelLease;
     QPainter FPainter;
     QFont FFont;
     TColor FTextColor = clBlack;

@@ -37,7 +37,8 @@ void tst_pixelstore::growingAndShrinkingSizesReuseTwoBuffers() {
     }
     // The first growth step outgrows the first buffer; after that two buffers take turns.
     QVERIFY2(buffers.size() <= 3, qPrintable(QString::number(buffers.size())));
-    QCOMPARE(store.SpareCount(), 1);
+    // The one not shown waits for the next picture.
+    QVERIFY(buffers.contains(store.Image(221, 53, QImage::Format_RGB32).constBits()));
 }
 
 void tst_pixelstore::imageIsWritableAndCopiesStayApart() {
