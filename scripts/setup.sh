@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 # Recommends are not installed, so every package a script or test calls is named here.
 demo_packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libxcb-shm0-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libxcb-shm0-dev libxcb-shape0-dev
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fontconfig
   xvfb xauth xdotool imagemagick picom
   qt6-wayland

@@ -3,6 +3,7 @@
 #include "app/TApplication.h"
 #include "strings/CallGuarded.h"
 #include "strings/Exceptions.h"
+#include "windows/TWindowSystem.h"
 
 #include <QApplication>
 
@@ -10,33 +11,17 @@
 
 namespace classlib {
 
-namespace {
-
-// The application object made by AttachApplication; the program never holds it.
-std::unique_ptr<TApplication>& attachedApplication() {
-    static std::unique_ptr<TApplication> attached;
-    return attached;
-}
-
-// A post routine runs at the start of the QApplication's destructor, before Qt takes its windows
-// and its platform down, so the hint windows and timers go while everything they need is there.
-void releaseAttachedApplication() {
-    attachedApplication().reset();
-}
-
-} // namespace
-
 TApplication& AttachApplication() {
     if (Application != nullptr)
         return *Application;
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+    TWindowSystem* windows = TWindowSystem::Current();
+    if (windows == nullptr)
         throw EOSError("The hints need a QApplication: create it before the hint component's Init");
     auto attached = std::make_unique<TApplication>();
     attached->Initialize();
-    // Qt runs the routines registered for a QApplication once and then forgets them, so each
-    // attached application object registers its own release.
-    qAddPostRoutine(releaseAttachedApplication);
-    attachedApplication() = std::move(attached);
+    // The object that owns the windows of this QApplication keeps it, and lets it go before them
+    // first thing in the QApplication's destructor, while everything they need is there.
+    windows->Keep(std::move(attached));
     return *Application;
 }
 

@@ -1,6 +1,7 @@
 #include "TMouse.h"
 
 #include "strings/Exceptions.h"
+#include "windows/TWindowSystem.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -11,7 +12,8 @@ namespace classlib {
 TPoint TMouse::CursorPos() const {
     if (QGuiApplication::instance() == nullptr || QGuiApplication::primaryScreen() == nullptr)
         throw EOSError("A call to an OS function failed");
-    if (FHasEventPos && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    const TWindowSystem* system = TWindowSystem::Current();
+    if (FHasEventPos && system != nullptr && system->Traits().CursorFromEvents)
         return FEventPos;
     const QPoint position = QCursor::pos();
     return {position.x(), position.y()};

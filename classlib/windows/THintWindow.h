@@ -2,73 +2,67 @@
 
 #include "classlib_export.h"
 
+#include "windows/THintSurface.h"
 #include "windows/TRegion.h"
 #include "windows/WindowApi.h"
 
-#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
-#include <cstdint>
 #include <memory>
+#include <string>
 
 class QWindow;
 
 namespace classlib {
 
-class TPixelStore;
-struct TSurfaceTraits;
 struct TWindowClass;
-class TX11Presenter;
 
 // A layered hint window: a top-level widget that is top-most, click-through, never activated and
-// has no taskbar button. It shows only the picture its layered updates give it, with one constant
-// opacity, and appears no earlier than with its first picture, so no empty frame ever flashes.
-// Assistive technology sees it as a tooltip whose name is the window's text.
+// has no taskbar button. It shows only the pictures its layered updates give it, with one
+// constant alpha, and appears no earlier than with its first picture. How the pictures reach the
+// screen is its surface's business (THintSurface); the window keeps what every platform shares:
+// the window it belongs to, and what assistive technology reads (a tooltip named by the window's
+// text).
 class CLASSLIB_TEST_EXPORT THintWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // A hidden window of `windowClass` with `title`, made for a platform of `traits`. On X11 the
-    // class part of its WM_CLASS is the window class's name.
-    THintWindow(classlib::win32::HWND handle, const TWindowClass& windowClass, const QString& title,
-                const TSurfaceTraits& traits);
+    // A hidden window of `windowClass` with `title`; it shows nothing until it has a surface.
+    THintWindow(classlib::win32::HWND handle, const TWindowClass& windowClass,
+                const QString& title);
     ~THintWindow() override;
 
     classlib::win32::HWND Handle() const { return FHandle; }
     classlib::win32::WNDPROC WindowProc() const { return FWindowProc; }
     const std::string& WindowClassName() const { return FClassName; }
 
-    // From now on the window's pictures go through `presenter` where it can put them into this
-    // window, past Qt's backing store; else, and with nullptr, Qt paints them.
-    void PresentThrough(std::shared_ptr<TX11Presenter> presenter);
-    bool PresentsPast() const { return FPresenter != nullptr; }
+    // The surface the window's pictures go through from now on; it is made for this window.
+    void SetSurface(std::unique_ptr<THintSurface> surface);
+    THintSurface* Surface() const { return FSurface.get(); }
 
-    // Shows the window without activating it, at once if it has a picture, else with its first.
+    // Shows the window without activating it, with its first picture.
     void ShowNoActivate();
     void HideWindow();
-    // True while a show waits for the first picture.
-    bool ShowPending() const { return FShowPending; }
 
-    // One layered update: the new picture, place and size, and opacity, then a single repaint.
-    void UpdateLayered(QImage picture, const QRect& geometry, qreal opacity);
+    // One layered update: the picture (nullptr keeps the last one), place and size (logical
+    // pixels) and constant alpha (0..255) in one step.
+    void UpdateLayered(const TSurfacePicture* picture, const QRect& geometry, int alpha);
     // Moves or resizes the window and keeps its picture.
-    void MoveResize(const QRect& geometry, bool redraw);
-    // Where the picture stands on the desktop, as the layered updates gave it. Equal to the
-    // widget's geometry, but on Wayland, where the window is larger (see PlaceWindow).
+    void MoveResize(const QRect& geometry);
+    // Where the picture stands on the desktop, as the layered updates gave it.
     const QRect& LayeredGeometry() const { return FLayered; }
-    void SetLayeredGeometry(const QRect& geometry);
+    int Alpha() const { return FAlpha; }
 
     // The window's shape, taken over from the caller; nullptr removes it.
     void SetRegion(std::unique_ptr<TRegion> region);
     const TRegion* Region() const { return FRegion.get(); }
 
-    const QImage& Picture() const { return FPicture; }
+    // The picture as the window shows it, device pixels at their ratio.
+    QImage Picture() const;
 
     // The text assistive technology reads for the window; the title stays as it was made.
     void SetAccessibleText(const QString& text);
-
-    QPaintEngine* paintEngine() const override;
 
     // The window the hint belongs to: the top-level window of `owner` becomes the transient
     // parent when the hint shows. Wayland places a popup only relative to such a parent; without
@@ -81,53 +75,35 @@ public:
     // True once the window the hint belongs to has hidden or gone under it.
     bool OwnerGone() const { return FOwnerGone; }
 
-    // Where the picture with its constant alpha takes its pixels from; the store outlives the
-    // window. Without one, each new size takes new memory.
-    void SetPictureStore(TPixelStore* store) { FPictureStore = store; }
+    // For surfaces, right before the window shows: makes the window the hint belongs to its
+    // transient parent and watches it. False where the hint may not show now.
+    bool AttachToOwner();
+    // For surfaces, as the window appears with its first picture: screen readers read a tooltip
+    // as it shows, and Qt announces every widget but a tooltip window.
+    void AnnounceShown();
 
-    // Whether the constant alpha of a layered update goes into the picture (premultiplied, on a
-    // translucent window) rather than into the window's opacity, which the platform lacks.
-    bool AlphaInPicture() const { return FAlphaInPicture; }
+    QPaintEngine* paintEngine() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void SetX11WindowClass();
-    void ShowAnnounced();
-    void Present(const QSize& windowSize);
-    bool AttachToOwner();
     void WatchParent(QWindow* parent);
     void LeaveWithOwner();
-    void SetConstantAlpha(qreal opacity);
-    void PlaceWindow();
-    QRect ScreenArea() const;
-    QRect PopupAround(const QRect& visible) const;
 
     classlib::win32::HWND FHandle;
     classlib::win32::WNDPROC FWindowProc;
     std::string FClassName;
-    QImage FPicture;
-    bool FHasPicture = false;
-    bool FShowPending = false;
+    std::unique_ptr<THintSurface> FSurface;
     std::unique_ptr<TRegion> FRegion;
-    std::shared_ptr<TX11Presenter> FPresenter;
-    std::uint8_t FX11Depth = 0;
+    QRect FLayered;
+    int FAlpha = 255;
     QPointer<QWidget> FOwner;
     bool FOwnerGiven = false;
     bool FOwnerGone = false;
     // The transient parent whose hiding hides the hint.
     QPointer<QWindow> FWatched;
-    QRect FLayered;
-    // Where the picture is painted within the window: (0, 0) but for a Wayland popup.
-    QPoint FOffset;
-    bool FFixedPopup;
-    bool FAlphaInPicture;
-    int FPictureAlpha = 0;
-    // The picture as presented where the alpha is in the picture; reused from tick to tick.
-    QImage FPresented;
-    TPixelStore* FPictureStore = nullptr;
 };
 
 } // namespace classlib

@@ -12,6 +12,7 @@ TSurfaceTraits TSurfaceTraits::OfPlatform() {
     traits.WindowOpacity =
         !wayland && platform != QLatin1String("eglfs") && platform != QLatin1String("linuxfb");
     traits.PopupNeedsParent = wayland;
+    traits.CursorFromEvents = wayland;
 #ifdef LUMATIP_WITH_X11
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     traits.XConnection = x11 != nullptr && x11->connection() != nullptr;

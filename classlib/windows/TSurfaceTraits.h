@@ -4,8 +4,8 @@
 
 namespace classlib {
 
-// What the platform's windows can do for a hint, read once per QApplication: the hint windows
-// and their presenter follow these rather than the platform's name.
+// What the platform's windows can do for a hint, read once per QApplication: the choice of the
+// hint surface, and the mouse, follow these rather than the platform's name.
 struct CLASSLIB_TEST_EXPORT TSurfaceTraits {
     // A whole window can be made translucent; else the constant alpha goes into the picture.
     bool WindowOpacity = true;
@@ -14,6 +14,8 @@ struct CLASSLIB_TEST_EXPORT TSurfaceTraits {
     bool PopupNeedsParent = false;
     // Qt talks to an X server, so a hint's picture can go to its window past Qt's backing store.
     bool XConnection = false;
+    // A program cannot ask where the cursor is; it knows only where its last mouse event put it.
+    bool CursorFromEvents = false;
 
     // The traits of the running QGuiApplication's platform.
     static TSurfaceTraits OfPlatform();

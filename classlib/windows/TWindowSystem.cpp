@@ -1,9 +1,13 @@
 #include "TWindowSystem.h"
 
+#include "objects/TObject.h"
 #include "strings/CallGuarded.h"
+#include "windows/TBackingStoreSurface.h"
 #include "windows/THintWindow.h"
+#include "windows/TPopupSurface.h"
 #ifdef LUMATIP_WITH_X11
 #include "windows/TX11Presenter.h"
+#include "windows/TX11Surface.h"
 #endif
 
 #include <QApplication>
@@ -61,7 +65,18 @@ TWindowSystem* TWindowSystem::Current() {
 TWindowSystem::TWindowSystem()
     : FTraits(TSurfaceTraits::OfPlatform()), FNextAtom(kFirstClassAtom) {}
 
-TWindowSystem::~TWindowSystem() = default;
+// What was kept for the program may still use the windows, and the windows their surfaces' shared
+// parts.
+TWindowSystem::~TWindowSystem() {
+    while (!FKept.empty())
+        FKept.pop_back();
+    FWindows.clear();
+    FX11Presenter.reset();
+}
+
+void TWindowSystem::Keep(std::unique_ptr<TObject> object) {
+    FKept.push_back(std::move(object));
+}
 
 ATOM TWindowSystem::AddClass(const std::string& name, std::uint32_t style, WNDPROC windowProc) {
     if (name.empty() || FClasses.count(classKey(name)) != 0)
@@ -95,14 +110,34 @@ HWND TWindowSystem::NewWindow(const std::string& className, const QString& title
     if (windowClass == nullptr)
         return 0;
     const HWND handle = NextHandle();
-    auto window = std::make_unique<THintWindow>(handle, *windowClass, title, FTraits);
-    window->PresentThrough(X11Presenter());
-    window->SetPictureStore(&FPictures);
-    window->SetLayeredGeometry(geometry);
+    auto window = std::make_unique<THintWindow>(handle, *windowClass, title);
+    window->SetSurface(MakeSurface(*window));
+    window->MoveResize(geometry);
     if (sendToWindowProc(*window, WM_CREATE) == kCreateRefused)
         return 0;
     FWindows.emplace(handle, std::move(window));
     return handle;
+}
+
+// The kind is chosen from the traits with the first window; on X11 the presenter must also take
+// that window's pixels as they are.
+std::unique_ptr<THintSurface> TWindowSystem::MakeSurface(THintWindow& window) {
+#ifdef LUMATIP_WITH_X11
+    if (FTraits.XConnection)
+        TX11Surface::NameWindowClass(window, window.WindowClassName());
+    if (FSurfaceKind.value_or(TSurfaceKind::X11) == TSurfaceKind::X11 && FTraits.XConnection) {
+        if (auto surface = TX11Surface::Make(window, X11Presenter())) {
+            FSurfaceKind = TSurfaceKind::X11;
+            return surface;
+        }
+        FSurfaceKind = TSurfaceKind::BackingStore;
+    }
+#endif
+    if (!FSurfaceKind)
+        FSurfaceKind = FTraits.PopupNeedsParent ? TSurfaceKind::Popup : TSurfaceKind::BackingStore;
+    if (*FSurfaceKind == TSurfaceKind::Popup)
+        return std::make_unique<TPopupSurface>(window, FPictures);
+    return std::make_unique<TBackingStoreSurface>(window, !FTraits.WindowOpacity, FPictures);
 }
 
 bool TWindowSystem::RemoveWindow(HWND handle) {
@@ -123,10 +158,8 @@ THintWindow* TWindowSystem::Window(HWND handle) const {
 
 std::shared_ptr<TX11Presenter> TWindowSystem::X11Presenter() {
 #ifdef LUMATIP_WITH_X11
-    if (!FX11PresenterMade && FTraits.XConnection) {
-        FX11PresenterMade = true;
+    if (!FX11Presenter && FTraits.XConnection)
         FX11Presenter = TX11Presenter::Create();
-    }
 #endif
     return FX11Presenter;
 }

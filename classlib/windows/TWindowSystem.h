@@ -12,20 +12,26 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace classlib {
 
+class THintSurface;
 class THintWindow;
+class TObject;
 class TX11Presenter;
 
-// The window classes and windows behind the window services: a table of registered classes by
-// name and a table of windows by handle. Handles are small non-zero numbers that are not reused
-// while a window holds them. Destroying the system destroys its windows.
+// The one object per QApplication behind the window services: the table of registered classes by
+// name, the table of windows by handle, and what their surfaces share. Handles are small non-zero
+// numbers that are not reused while a window holds them.
 //
-// The window services use one system per QApplication, as a window system keeps one per process:
-// it is made on first use and destroyed first thing in the QApplication's destructor, while Qt can
-// still close its windows.
+// It is made on first use and destroyed first thing in the QApplication's destructor, while Qt
+// can still close its windows: what it keeps for the program first (the application object made
+// for a plain Qt program), then the windows with their surfaces, then what the surfaces share. A
+// program that ends without the QApplication's destructor (std::exit, or Qt ending it on a broken
+// X connection) leaves all of it to the operating system, as Qt leaves its own windows.
 class CLASSLIB_TEST_EXPORT TWindowSystem {
 public:
     // The system of the running QApplication, made on first use; nullptr where no QApplication
@@ -52,21 +58,29 @@ public:
     bool RemoveWindow(classlib::win32::HWND handle);
     THintWindow* Window(classlib::win32::HWND handle) const;
     int WindowCount() const { return static_cast<int>(FWindows.size()); }
-    // The pixels of the windows' pictures, reused from one layered update to the next.
-    TPixelStore& Pictures() { return FPictures; }
+
+    // What the platform's windows can do, read once.
+    const TSurfaceTraits& Traits() const { return FTraits; }
+    // Keeps `object` until the QApplication goes, and destroys it before the windows.
+    void Keep(std::unique_ptr<TObject> object);
 
 private:
+    // The kinds of hint surface; one serves every window of the application.
+    enum class TSurfaceKind { X11, Popup, BackingStore };
+
     classlib::win32::HWND NextHandle();
+    std::unique_ptr<THintSurface> MakeSurface(THintWindow& window);
     std::shared_ptr<TX11Presenter> X11Presenter();
 
-    // Read from the platform once, for every window of this QApplication.
     const TSurfaceTraits FTraits;
     std::map<std::string, TWindowClass> FClasses;
+    // Copies of pictures that come without a lease, reused from one update to the next.
     TPixelStore FPictures;
-    // Shared by the windows, it outlives them; made with the first window.
+    // Shared by the X11 surfaces, it outlives them; made with the first window.
     std::shared_ptr<TX11Presenter> FX11Presenter;
-    bool FX11PresenterMade = false;
+    std::optional<TSurfaceKind> FSurfaceKind;
     std::map<classlib::win32::HWND, std::unique_ptr<THintWindow>> FWindows;
+    std::vector<std::unique_ptr<TObject>> FKept;
     classlib::win32::ATOM FNextAtom;
     classlib::win32::HWND FLastHandle = 0;
 };

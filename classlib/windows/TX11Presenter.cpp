@@ -1,16 +1,15 @@
 #include "TX11Presenter.h"
 
+#include "graphics/TPixelLease.h"
+#include "windows/THintSurface.h"
+
+#include <QAbstractEventDispatcher>
 #include <QGuiApplication>
-#include <QMetaObject>
 #include <QSysInfo>
 
+#include <xcb/shape.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
-
-#include <sys/ipc.h>
-#include <sys/mman.h>
-#include <sys/shm.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,19 +26,13 @@ constexpr std::uint8_t kAlphaDepth = 32;
 constexpr std::uint32_t kRedMask = 0xff0000;
 constexpr std::uint32_t kGreenMask = 0x00ff00;
 constexpr std::uint32_t kBlueMask = 0x0000ff;
-// Black where the picture does not reach; opaque in a window with an alpha channel.
-constexpr std::uint32_t kOpaqueBlackWithAlpha = 0xff000000;
-// A hint of up to 256 x 256 pixels fits the first segment; larger ones double it.
-constexpr std::size_t kMinimumSlotBytes = 256 * 256 * kBytesPerPixel;
-constexpr int kSegmentMode = 0600;
-// MIT-SHM takes segments as file descriptors from this version on.
-constexpr std::uint16_t kDescriptorMajorVersion = 1;
-constexpr std::uint16_t kDescriptorMinorVersion = 2;
+// Black, opaque also in a window with an alpha channel.
+constexpr std::uint32_t kOpaqueBlack = 0xff000000;
 // The fixed part of a PutImage request, in bytes.
 constexpr std::size_t kPutImageHeaderBytes = 24;
 constexpr std::size_t kRequestUnitBytes = 4;
-constexpr int kLargestWindowSide = 0x7fff;
-constexpr int kPixmapStep = 64;
+constexpr int kLargestSide = 0x7fff;
+constexpr char kOpacityAtomName[] = "_NET_WM_WINDOW_OPACITY";
 
 template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
@@ -77,17 +70,27 @@ bool serverTakesHostOrder(const xcb_setup_t* setup) {
 }
 
 std::uint16_t side(int pixels) {
-    return static_cast<std::uint16_t>(std::clamp(pixels, 0, kLargestWindowSide));
+    return static_cast<std::uint16_t>(std::clamp(pixels, 0, kLargestSide));
 }
 
 std::int16_t offset(int pixels) {
-    return static_cast<std::int16_t>(std::clamp(pixels, 0, kLargestWindowSide));
+    return static_cast<std::int16_t>(std::clamp(pixels, 0, kLargestSide));
 }
 
-// Pixmap sides grow in steps, so a growing window rarely needs a new pixmap.
-int roundedUp(int pixels) {
-    const int steps = (std::max(pixels, 1) + kPixmapStep - 1) / kPixmapStep;
-    return std::min(steps * kPixmapStep, kLargestWindowSide);
+std::uint32_t internAtom(xcb_connection_t* connection, const char* name) {
+    const ReplyPtr<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(
+            connection,
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+            nullptr),
+        &std::free);
+    return reply ? reply->atom : 0;
+}
+
+// A window of depth 32 takes the alpha byte as it is: where the caller's picture has one, it is
+// not the picture's alpha and becomes opaque.
+bool keepsAlphaBytes(const QImage& image, std::uint8_t depth) {
+    return depth != kAlphaDepth || image.format() == QImage::Format_RGB32;
 }
 
 } // namespace
@@ -101,23 +104,33 @@ std::shared_ptr<TX11Presenter> TX11Presenter::Create() {
 
 TX11Presenter::TX11Presenter(xcb_connection_t* connection, TMemoryPath path,
                              std::size_t requestBytesLimit, int idleReleaseMs)
-    : FConnection(connection), FShmRefused(path == TMemoryPath::None), FPath(path),
+    : FConnection(connection), FMemory(std::make_shared<TX11PictureMemory>(connection, path)),
       FRequestBytesLimit(requestBytesLimit), FIdleReleaseMs(idleReleaseMs) {
+    FOpacityAtom = internAtom(connection, kOpacityAtomName);
+    const xcb_query_extension_reply_t* shape = xcb_get_extension_data(connection, &xcb_shape_id);
+    FHasShape = shape != nullptr && shape->present != 0;
     FIdleRelease.setSingleShot(true);
-    QObject::connect(&FIdleRelease, &QTimer::timeout, &FFlushContext,
-                     [this] { ReleaseWhenIdle(); });
+    QObject::connect(&FIdleRelease, &QTimer::timeout, &FContext, [this] { ReleaseWhenIdle(); });
+    // Qt sends its own requests as it makes them, and the surfaces' as they need replies.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &FContext, [this] {
+            if (!FSendPending)
+                return;
+            FSendPending = false;
+            xcb_flush(FConnection);
+        });
 }
 
 TX11Presenter::~TX11Presenter() {
-    ReleaseSegment();
-    for (const auto& [window, background] : FBackgrounds)
-        xcb_free_pixmap(FConnection, background.Pixmap);
+    FMemory->Disconnect();
     for (const auto& [depth, context] : FGraphicsContexts)
         xcb_free_gc(FConnection, context);
     xcb_flush(FConnection);
 }
 
-std::uint8_t TX11Presenter::PresentableDepth(std::uint32_t window) const {
+std::uint8_t TX11Presenter::PresentableDepth(std::uint32_t window) {
+    if (FDepth)
+        return *FDepth;
     const auto geometryCookie = xcb_get_geometry(FConnection, window);
     const auto attributesCookie = xcb_get_window_attributes(FConnection, window);
     const ReplyPtr<xcb_get_geometry_reply_t> geometry(
@@ -131,50 +144,8 @@ std::uint8_t TX11Presenter::PresentableDepth(std::uint32_t window) const {
     const bool takesPicture = (depth == kColourDepth || depth == kAlphaDepth) &&
                               pixmapFormatTakes32Bits(setup, depth) &&
                               serverTakesHostOrder(setup) && isRgbVisual(setup, attributes->visual);
-    return takesPicture ? depth : 0;
-}
-
-void TX11Presenter::Present(std::uint32_t window, std::uint8_t depth, const QImage& picture,
-                            const QSize& windowSize) {
-    // An opaque picture's pixels carry alpha 255, so their bytes serve either depth as they are.
-    const QImage::Format wanted =
-        depth == kAlphaDepth ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    const bool asItIs = picture.format() == wanted || picture.format() == QImage::Format_RGB32;
-    const QImage converted = asItIs ? QImage() : picture.convertToFormat(wanted);
-    const QImage& image = asItIs ? picture : converted;
-
-    const std::uint32_t pixmap = BackgroundFor(window, depth, windowSize);
-    const std::uint32_t context = GraphicsContext(window, depth);
-    if (!image.isNull() && !PutShared(pixmap, context, depth, image))
-        PutPlain(pixmap, context, depth, image);
-    FillUncovered(pixmap, context, image.size(), windowSize);
-    // Set again after every picture: the protocol leaves open whether the server copies a
-    // background pixmap or keeps it. Forget gravity makes a resize repaint the whole window.
-    const std::uint32_t attributes[] = {pixmap, XCB_GRAVITY_BIT_FORGET};
-    xcb_change_window_attributes(FConnection, window, XCB_CW_BACK_PIXMAP | XCB_CW_BIT_GRAVITY,
-                                 attributes);
-    xcb_clear_area(FConnection, 0, window, 0, 0, 0, 0);
-}
-
-void TX11Presenter::FlushSoon() {
-    if (FFlushPosted)
-        return;
-    FFlushPosted = true;
-    QMetaObject::invokeMethod(
-        &FFlushContext,
-        [this] {
-            FFlushPosted = false;
-            xcb_flush(FConnection);
-        },
-        Qt::QueuedConnection);
-}
-
-void TX11Presenter::Forget(std::uint32_t window) {
-    const auto found = FBackgrounds.find(window);
-    if (found == FBackgrounds.end())
-        return;
-    xcb_free_pixmap(FConnection, found->second.Pixmap);
-    FBackgrounds.erase(found);
+    FDepth = takesPicture ? depth : 0;
+    return *FDepth;
 }
 
 std::uint32_t TX11Presenter::GraphicsContext(std::uint32_t drawable, std::uint8_t depth) {
@@ -183,57 +154,86 @@ std::uint32_t TX11Presenter::GraphicsContext(std::uint32_t drawable, std::uint8_
         return found->second;
     // A context serves every drawable of its depth on the screen, whichever one made it.
     const std::uint32_t context = xcb_generate_id(FConnection);
-    const std::uint32_t black = depth == kAlphaDepth ? kOpaqueBlackWithAlpha : 0;
-    const std::uint32_t values[] = {black, 0};
+    const std::uint32_t values[] = {kOpaqueBlack, 0};
     xcb_create_gc(FConnection, context, drawable, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES,
                   values);
     FGraphicsContexts.emplace(depth, context);
     return context;
 }
 
-// The window's pixmap, made anew only when the window outgrows it; a larger pixmap than the
-// window is no harm, as the background is laid from the window's top left.
-std::uint32_t TX11Presenter::BackgroundFor(std::uint32_t window, std::uint8_t depth,
-                                           const QSize& size) {
-    TBackground& background = FBackgrounds[window];
-    if (background.Pixmap != 0 && background.Capacity.width() >= size.width() &&
-        background.Capacity.height() >= size.height())
-        return background.Pixmap;
-    if (background.Pixmap != 0)
-        xcb_free_pixmap(FConnection, background.Pixmap);
-    background.Capacity = QSize(roundedUp(std::max(size.width(), background.Capacity.width())),
-                                roundedUp(std::max(size.height(), background.Capacity.height())));
-    background.Pixmap = xcb_generate_id(FConnection);
-    xcb_create_pixmap(FConnection, depth, background.Pixmap, window,
-                      side(background.Capacity.width()), side(background.Capacity.height()));
-    return background.Pixmap;
+void TX11Presenter::Put(std::uint32_t pixmap, std::uint32_t context, std::uint8_t depth,
+                        const TSurfacePicture& picture) {
+    const QImage& image = *picture.Image;
+    NotePicture();
+    const bool ours = picture.Lease && picture.Lease->Memory() == FMemory.get();
+    if (ours && image.depth() == 32 && keepsAlphaBytes(image, depth) &&
+        image.rect().contains(picture.Area)) {
+        const TX11PictureMemory::TPlace place = FMemory->Find(image.constBits());
+        if (place.Segment != 0) {
+            PutShared(
+                pixmap, context, depth, place,
+                QSize(static_cast<int>(image.bytesPerLine() / kBytesPerPixel), image.height()),
+                picture.Area);
+            FMemory->NoteRead(image.constBits(), xcb_get_input_focus(FConnection).sequence);
+            return;
+        }
+    }
+    if (image.depth() == 32) {
+        PutStaged(pixmap, context, depth, image, picture.Area);
+        return;
+    }
+    PutStaged(pixmap, context, depth, image.convertToFormat(QImage::Format_RGB32), picture.Area);
 }
 
-bool TX11Presenter::PutShared(std::uint32_t pixmap, std::uint32_t context, std::uint8_t depth,
-                              const QImage& picture) {
-    const auto bytes = static_cast<std::size_t>(picture.sizeInBytes());
-    if (!EnsureCapacity(bytes))
-        return false;
-    const std::size_t slot = FNextSlot;
-    FNextSlot = (FNextSlot + 1) % kSlots;
-    WaitForSlot(slot);
-    const std::size_t slotOffset = slot * FSlotBytes;
-    std::memcpy(FSegmentData + slotOffset, picture.constBits(), bytes);
-    const std::uint16_t width = side(picture.width());
-    const std::uint16_t height = side(picture.height());
-    xcb_shm_put_image(FConnection, pixmap, context,
-                      side(static_cast<int>(picture.bytesPerLine() / kBytesPerPixel)), height, 0, 0,
-                      width, height, 0, 0, depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, FSegment,
-                      static_cast<std::uint32_t>(slotOffset));
-    FSlotFences[slot] = xcb_get_input_focus(FConnection).sequence;
-    FSinceLastPicture.start();
-    return true;
+void TX11Presenter::PutShared(std::uint32_t pixmap, std::uint32_t context, std::uint8_t depth,
+                              const TX11PictureMemory::TPlace& place, const QSize& total,
+                              const QRect& area) {
+    xcb_shm_put_image(FConnection, pixmap, context, side(total.width()), side(total.height()),
+                      side(area.x()), side(area.y()), side(area.width()), side(area.height()), 0, 0,
+                      depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, place.Segment, place.Offset);
+}
+
+// The area into a block of the memory (opaque black where it leaves the image), and from there to
+// the server: a picture that comes from elsewhere, or from the heap of a server without shared
+// memory.
+void TX11Presenter::PutStaged(std::uint32_t pixmap, std::uint32_t context, std::uint8_t depth,
+                              const QImage& image, const QRect& area) {
+    const auto rowBytes = static_cast<std::size_t>(area.width()) * kBytesPerPixel;
+    const TPixelBlock block = FMemory->Take(rowBytes * static_cast<std::size_t>(area.height()));
+    if (block.Bytes == nullptr)
+        return;
+    const QRect inside = area & image.rect();
+    if (inside != area)
+        std::fill_n(reinterpret_cast<std::uint32_t*>(block.Bytes),
+                    static_cast<std::size_t>(area.width()) *
+                        static_cast<std::size_t>(area.height()),
+                    kOpaqueBlack);
+    const bool forceOpaque = !keepsAlphaBytes(image, depth);
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        auto* to = reinterpret_cast<std::uint32_t*>(
+                       block.Bytes + static_cast<std::size_t>(y - area.top()) * rowBytes) +
+                   (inside.left() - area.left());
+        const auto* from =
+            reinterpret_cast<const std::uint32_t*>(image.constScanLine(y)) + inside.left();
+        std::memcpy(to, from, static_cast<std::size_t>(inside.width()) * kBytesPerPixel);
+        if (forceOpaque)
+            for (int x = 0; x < inside.width(); ++x)
+                to[x] |= kOpaqueBlack;
+    }
+    const TX11PictureMemory::TPlace place = FMemory->Find(block.Bytes);
+    if (place.Segment != 0) {
+        PutShared(pixmap, context, depth, place, area.size(), QRect(QPoint(0, 0), area.size()));
+        FMemory->NoteRead(block.Bytes, xcb_get_input_focus(FConnection).sequence);
+    } else {
+        PutPlain(pixmap, context, depth, block.Bytes, area.size());
+    }
+    FMemory->Give(block);
 }
 
 // Rows go in as many requests as the server's longest request needs.
 void TX11Presenter::PutPlain(std::uint32_t pixmap, std::uint32_t context, std::uint8_t depth,
-                             const QImage& picture) {
-    const auto stride = static_cast<std::size_t>(picture.bytesPerLine());
+                             const uchar* bits, const QSize& size) {
+    const auto stride = static_cast<std::size_t>(size.width()) * kBytesPerPixel;
     std::size_t maximumBytes =
         static_cast<std::size_t>(xcb_get_maximum_request_length(FConnection)) * kRequestUnitBytes;
     if (FRequestBytesLimit != 0)
@@ -242,162 +242,30 @@ void TX11Presenter::PutPlain(std::uint32_t pixmap, std::uint32_t context, std::u
         maximumBytes > kPutImageHeaderBytes ? (maximumBytes - kPutImageHeaderBytes) / stride : 0;
     if (rowsPerRequest == 0)
         return;
-    const auto height = static_cast<std::size_t>(side(picture.height()));
+    const auto height = static_cast<std::size_t>(side(size.height()));
     for (std::size_t top = 0; top < height; top += rowsPerRequest) {
         const std::size_t rows = std::min(rowsPerRequest, height - top);
-        xcb_put_image(FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, context,
-                      side(static_cast<int>(stride / kBytesPerPixel)),
+        xcb_put_image(FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, context, side(size.width()),
                       static_cast<std::uint16_t>(rows), 0, offset(static_cast<int>(top)), 0, depth,
-                      static_cast<std::uint32_t>(rows * stride),
-                      picture.constBits() + top * stride);
+                      static_cast<std::uint32_t>(rows * stride), bits + top * stride);
     }
 }
 
-// What the picture does not cover is black, as in a layered window that was never painted.
-void TX11Presenter::FillUncovered(std::uint32_t pixmap, std::uint32_t context,
-                                  const QSize& pictureSize, const QSize& windowSize) {
-    xcb_rectangle_t strips[2];
-    std::uint32_t count = 0;
-    if (windowSize.width() > pictureSize.width())
-        strips[count++] = {offset(pictureSize.width()), 0,
-                           side(windowSize.width() - pictureSize.width()),
-                           side(windowSize.height())};
-    if (windowSize.height() > pictureSize.height())
-        strips[count++] = {0, offset(pictureSize.height()),
-                           side(std::min(pictureSize.width(), windowSize.width())),
-                           side(windowSize.height() - pictureSize.height())};
-    if (count > 0)
-        xcb_poly_fill_rectangle(FConnection, pixmap, context, count, strips);
-}
-
-bool TX11Presenter::EnsureCapacity(std::size_t pictureBytes) {
-    if (FShmRefused)
-        return false;
-    if (pictureBytes <= FSlotBytes)
-        return true;
-    const std::size_t slotBytes = std::max({pictureBytes, 2 * FSlotBytes, kMinimumSlotBytes});
-    ReleaseSegment();
-    return AttachSegment(slotBytes);
-}
-
-bool TX11Presenter::AttachSegment(std::size_t slotBytes) {
-    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(FConnection, &xcb_shm_id);
-    FShmRefused = true;
-    if (extension == nullptr || extension->present == 0)
-        return false;
-    const std::uint32_t segment = xcb_generate_id(FConnection);
-    const std::size_t bytes = slotBytes * kSlots;
-    const bool byDescriptor = FPath == TMemoryPath::Best && ServerTakesDescriptors();
-    std::uint8_t* data =
-        byDescriptor ? AttachByDescriptor(segment, bytes) : AttachById(segment, bytes);
-    if (data == nullptr)
-        return false;
-    FShmRefused = false;
-    FSegment = segment;
-    FSegmentData = data;
-    FSegmentIsMapped = byDescriptor;
-    FSlotBytes = slotBytes;
-    FNextSlot = 0;
+void TX11Presenter::NotePicture() {
     FSinceLastPicture.start();
-    FIdleRelease.start(FIdleReleaseMs);
-    return true;
+    if (!FIdleRelease.isActive())
+        FIdleRelease.start(FIdleReleaseMs);
 }
 
-bool TX11Presenter::ServerTakesDescriptors() {
-    if (!FServerTakesDescriptors) {
-        const ReplyPtr<xcb_shm_query_version_reply_t> version(
-            xcb_shm_query_version_reply(FConnection, xcb_shm_query_version(FConnection), nullptr),
-            &std::free);
-        FServerTakesDescriptors = version && (version->major_version > kDescriptorMajorVersion ||
-                                              (version->major_version == kDescriptorMajorVersion &&
-                                               version->minor_version >= kDescriptorMinorVersion));
-    }
-    return *FServerTakesDescriptors;
-}
-
-// The server maps the memory file itself, so it reads what this process wrote even from another
-// IPC namespace; xcb closes this process's descriptor once the request is sent.
-std::uint8_t* TX11Presenter::AttachByDescriptor(std::uint32_t segment, std::size_t bytes) {
-    const int file = memfd_create("lumatip-pictures", MFD_CLOEXEC);
-    if (file < 0)
-        return nullptr;
-    void* data = ftruncate(file, static_cast<off_t>(bytes)) == 0
-                     ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0)
-                     : MAP_FAILED;
-    if (data == MAP_FAILED) {
-        close(file);
-        return nullptr;
-    }
-    xcb_generic_error_t* error =
-        xcb_request_check(FConnection, xcb_shm_attach_fd_checked(FConnection, segment, file, 1));
-    if (error != nullptr) {
-        std::free(error);
-        munmap(data, bytes);
-        return nullptr;
-    }
-    return static_cast<std::uint8_t*>(data);
-}
-
-// Marked for removal before the server hears of it (Linux lets the server attach it still), so no
-// failure or kill from here on can leave the segment behind. A server that may not read this
-// process's memory, or one on another machine, refuses it.
-std::uint8_t* TX11Presenter::AttachById(std::uint32_t segment, std::size_t bytes) {
-    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | kSegmentMode);
-    if (id < 0)
-        return nullptr;
-    void* data = shmat(id, nullptr, 0);
-    shmctl(id, IPC_RMID, nullptr);
-    if (data == reinterpret_cast<void*>(-1))
-        return nullptr;
-    xcb_generic_error_t* error =
-        xcb_request_check(FConnection, xcb_shm_attach_checked(FConnection, segment,
-                                                              static_cast<std::uint32_t>(id), 1));
-    if (error != nullptr) {
-        std::free(error);
-        shmdt(data);
-        return nullptr;
-    }
-    return static_cast<std::uint8_t*>(data);
-}
-
-// The server reads in the order of the requests, so puts sent earlier still complete.
-void TX11Presenter::ReleaseSegment() {
-    FIdleRelease.stop();
-    if (FSegmentData == nullptr)
-        return;
-    for (unsigned int& fence : FSlotFences) {
-        if (fence != 0)
-            xcb_discard_reply(FConnection, fence);
-        fence = 0;
-    }
-    xcb_shm_detach(FConnection, FSegment);
-    if (FSegmentIsMapped)
-        munmap(FSegmentData, FSlotBytes * kSlots);
-    else
-        shmdt(FSegmentData);
-    FSegment = 0;
-    FSegmentData = nullptr;
-    FSlotBytes = 0;
-}
-
-// One screen-high hint would otherwise keep its segment for the life of the program.
+// One screen-high hint would otherwise keep its memory for the life of the program.
 void TX11Presenter::ReleaseWhenIdle() {
     const qint64 idle = FSinceLastPicture.elapsed();
     if (idle < FIdleReleaseMs) {
         FIdleRelease.start(static_cast<int>(FIdleReleaseMs - idle));
         return;
     }
-    ReleaseSegment();
+    FMemory->ReleaseIdle();
     xcb_flush(FConnection);
-}
-
-// Usually the reply came long ago: a tick lasts far longer than the server takes to read a slot.
-void TX11Presenter::WaitForSlot(std::size_t slot) {
-    if (FSlotFences[slot] == 0)
-        return;
-    std::free(xcb_get_input_focus_reply(FConnection,
-                                        xcb_get_input_focus_cookie_t{FSlotFences[slot]}, nullptr));
-    FSlotFences[slot] = 0;
 }
 
 } // namespace classlib

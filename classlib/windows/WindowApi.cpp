@@ -11,7 +11,6 @@
 #include <QImage>
 
 #include <algorithm>
-#include <cstring>
 
 namespace classlib {
 
@@ -19,8 +18,7 @@ namespace win32 {
 
 namespace {
 
-constexpr qreal kOpaque = 1.0;
-constexpr qreal kAlphaScale = 255.0;
+constexpr std::uint8_t kOpaque = 255;
 
 TWindowSystem* windowSystem() {
     return TWindowSystem::Current();
@@ -37,45 +35,6 @@ THintWindow* findWindow(HWND window) {
 QRect deviceArea(const QPoint& origin, const QSize& size, qreal ratio) {
     const auto edge = [ratio](int logical) { return static_cast<int>(DeviceEdge(logical, ratio)); };
     return QRect(edge(origin.x()), edge(origin.y()), edge(size.width()), edge(size.height()));
-}
-
-// The pixels of `area` of a 32-bit source into the top left of `target`, row by row.
-void copyPixels(const QImage& source, const QRect& area, QImage& target) {
-    const QRect inside = area & source.rect();
-    if (inside.isEmpty())
-        return;
-    constexpr auto pixelBytes = static_cast<qsizetype>(sizeof(QRgb));
-    const auto rowBytes = static_cast<std::size_t>(inside.width() * pixelBytes);
-    const QPoint to = inside.topLeft() - area.topLeft();
-    for (int y = 0; y < inside.height(); ++y)
-        std::memcpy(target.scanLine(to.y() + y) + to.x() * pixelBytes,
-                    source.constScanLine(inside.top() + y) + inside.left() * pixelBytes, rowBytes);
-}
-
-// The logical area of the source image as the window's picture, in the source's device pixels
-// with its ratio; the source's alpha channel is ignored (32-bit pixels keep their colour bytes as
-// they are) and what lies outside the source is 0. The pixels come from `store`, so that a tick
-// of an animation does not allocate a new image.
-QImage pictureFrom(TPixelStore& store, const QImage& source, const QPoint& origin,
-                   const QSize& size) {
-    const qreal ratio = source.devicePixelRatio();
-    const QRect area = deviceArea(origin, size, ratio);
-    QImage picture;
-    if (source.depth() == 32 && !area.isEmpty())
-        picture = store.Image(area.width(), area.height(), QImage::Format_RGB32);
-    if (picture.isNull()) {
-        picture = source.copy(area);
-        if (picture.depth() == 32)
-            picture.reinterpretAsFormat(QImage::Format_RGB32);
-        else
-            picture = picture.convertToFormat(QImage::Format_RGB32);
-    } else {
-        if (!source.rect().contains(area))
-            picture.fill(0u);
-        copyPixels(source, area, picture);
-    }
-    picture.setDevicePixelRatio(ratio);
-    return picture;
 }
 
 } // namespace
@@ -128,19 +87,26 @@ bool UpdateLayeredWindow(HWND window, HDC /*destinationDC*/, const TPoint* desti
         geometry.moveTo(destination->X, destination->Y);
     if (size != nullptr)
         geometry.setSize(QSize(std::max(0, size->cx), std::max(0, size->cy)));
-
-    QImage picture = hintWindow->Picture();
-    if (source != nullptr) {
-        const QImage* image = DeviceImage(source);
-        if (image == nullptr)
-            return false;
-        const QPoint origin =
-            sourcePoint != nullptr ? QPoint(sourcePoint->X, sourcePoint->Y) : QPoint(0, 0);
-        picture = pictureFrom(windowSystem()->Pictures(), *image, origin, geometry.size());
-    }
     const bool alpha = (flags & ULW_ALPHA) != 0 && blend != nullptr;
-    const qreal opacity = alpha ? blend->SourceConstantAlpha / kAlphaScale : kOpaque;
-    hintWindow->UpdateLayered(std::move(picture), geometry, opacity);
+    const int constantAlpha = alpha ? blend->SourceConstantAlpha : kOpaque;
+    if (source == nullptr) {
+        hintWindow->UpdateLayered(nullptr, geometry, constantAlpha);
+        return true;
+    }
+    // The source's pixels as they are, with the hold on them: the surface copies only what it
+    // must keep and cannot hold.
+    const QImage* image = DeviceImage(source);
+    if (image == nullptr)
+        return false;
+    const QPoint origin =
+        sourcePoint != nullptr ? QPoint(sourcePoint->X, sourcePoint->Y) : QPoint(0, 0);
+    TSurfacePicture picture;
+    picture.Image = image;
+    picture.Ratio = image->devicePixelRatio();
+    picture.Area = deviceArea(origin, geometry.size(), picture.Ratio);
+    picture.Lease = source->PixelLease();
+    picture.Store = source->PixelStore();
+    hintWindow->UpdateLayered(&picture, geometry, constantAlpha);
     return true;
 }
 
@@ -176,7 +142,7 @@ bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy,
         geometry.moveTo(x, y);
     if ((flags & SWP_NOSIZE) == 0)
         geometry.setSize(QSize(std::max(0, cx), std::max(0, cy)));
-    hintWindow->MoveResize(geometry, (flags & SWP_NOREDRAW) == 0);
+    hintWindow->MoveResize(geometry);
     if ((flags & SWP_NOZORDER) == 0 && insertAfter == HWND_TOP)
         hintWindow->raise();
     return true;

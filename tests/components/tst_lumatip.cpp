@@ -5,6 +5,7 @@
 #include "graphics/TFont.h"
 #include "strings/Exceptions.h"
 #include "timers/TTimer.h"
+#include "windows/THintWindow.h"
 #include "windows/WindowApi.h"
 
 #include <QAccessible>
@@ -34,6 +35,16 @@ constexpr int ReferenceTicks = 5;
 
 QWidget* windowOf(const TLumatip& tip) {
     return WindowWidget(tip.HintWindow());
+}
+
+// Where the hint stands, as its layered updates put it; its window has room around it to grow.
+QRect placeOf(const TLumatip& tip) {
+    return static_cast<const THintWindow*>(windowOf(tip))->LayeredGeometry();
+}
+
+// The window's mask from the hint's top left.
+QRegion maskOf(const TLumatip& tip) {
+    return windowOf(tip)->mask().translated(windowOf(tip)->pos() - placeOf(tip).topLeft());
 }
 
 // The rectangles of a region, for a failure message.
@@ -271,9 +282,8 @@ void TestLumatip::growthMovesResizesAndFadesTheWindow() {
         f.tick();
         const int inset = insets[i];
         const QWidget* window = windowOf(tip);
-        QCOMPARE(window->geometry(),
-                 QRect(tip.HintLeft() - inset, tip.HintTop() - inset, tip.HintWidth() + 2 * inset,
-                       tip.HintHeight() + 2 * inset));
+        QCOMPARE(placeOf(tip), QRect(tip.HintLeft() - inset, tip.HintTop() - inset,
+                                     tip.HintWidth() + 2 * inset, tip.HintHeight() + 2 * inset));
         QCOMPARE(qRound(window->windowOpacity() * 255), alphas[i]);
         QCOMPARE(tip.Bitmap()->Width(), tip.HintWidth() + 2 * inset);
     }
@@ -290,9 +300,8 @@ void TestLumatip::growthAtInsetSevenSwellsSevenPixels() {
     f.requestHint(edit1Hint);
     f.tick(4);
     const TLumatip& tip = *f.tip;
-    const QWidget* window = windowOf(tip);
-    QCOMPARE(window->pos(), QPoint(tip.HintLeft() - 7, tip.HintTop() - 7));
-    QCOMPARE(window->size(), QSize(tip.HintWidth() + 14, tip.HintHeight() + 14));
+    QCOMPARE(placeOf(tip).topLeft(), QPoint(tip.HintLeft() - 7, tip.HintTop() - 7));
+    QCOMPARE(placeOf(tip).size(), QSize(tip.HintWidth() + 14, tip.HintHeight() + 14));
 }
 
 void TestLumatip::windowRegionIsExactlyTheWindow_data() {
@@ -315,10 +324,10 @@ void TestLumatip::windowRegionIsExactlyTheWindow() {
     const TLumatip& tip = *f.tip;
     const int w = tip.HintWidth() + 2 * inset;
     const int h = tip.HintHeight() + 2 * inset;
-    const QRegion mask = windowOf(tip)->mask();
-    QCOMPARE(windowOf(tip)->size(), QSize(w, h));
+    const QRegion mask = maskOf(tip);
+    QCOMPARE(placeOf(tip).size(), QSize(w, h));
     if (!round) {
-        QVERIFY(mask.isEmpty()); // no region: the whole window shows
+        QCOMPARE(mask, QRegion(0, 0, w, h)); // no region: the whole hint shows
         return;
     }
     // A 2 x 2 corner ellipse cuts no pixel (each corner pixel's centre lies inside it), and the
@@ -394,12 +403,12 @@ void TestLumatip::smartHintCollapsesThenExpandsAtTheCursor() {
     QVERIFY(tip.HintHeight() < tip.FullHeight());
     f.tick(10);
     QVERIFY(tip.ExpandTimer()->Enabled());
-    QCOMPARE(windowOf(tip)->size(), QSize(tip.HintWidth(), tip.HintHeight()));
+    QCOMPARE(placeOf(tip).size(), QSize(tip.HintWidth(), tip.HintHeight()));
     QCursor::setPos(300, 200);
     tip.OnExpandTimer(nullptr);
     QVERIFY(tip.Expanded());
     QVERIFY(!tip.ExpandTimer()->Enabled());
-    QCOMPARE(windowOf(tip)->geometry(), QRect(300, 220, tip.FullWidth(), tip.FullHeight()));
+    QCOMPARE(placeOf(tip), QRect(300, 220, tip.FullWidth(), tip.FullHeight()));
     QCOMPARE(qRound(windowOf(tip)->windowOpacity() * 255), 220);
     Application->SetHint(std::string());
 }
@@ -414,7 +423,7 @@ void TestLumatip::smartSwitchedDuringGrowth() {
     QVERIFY(tip.ExpandTimer()->Enabled());
     const QSize full(tip.FullWidth(), tip.FullHeight());
     tip.OnExpandTimer(nullptr);
-    QCOMPARE(windowOf(tip)->size(), full);
+    QCOMPARE(placeOf(tip).size(), full);
     Application->SetHint(std::string());
 
     tip.SetSmart(true);
@@ -424,7 +433,7 @@ void TestLumatip::smartSwitchedDuringGrowth() {
     tip.SetSmart(false);
     f.tick(5);
     QVERIFY(!tip.ExpandTimer()->Enabled());
-    QCOMPARE(windowOf(tip)->size(), collapsed);
+    QCOMPARE(placeOf(tip).size(), collapsed);
     Application->SetHint(std::string());
 }
 

@@ -12,6 +12,7 @@
 #include "graphics/TextDraw.h"
 #include "strings/Exceptions.h"
 #include "strings/TCodePage.h"
+#include "windows/THintWindow.h"
 #include "windows/WindowApi.h"
 
 #include <QApplication>
@@ -149,7 +150,9 @@ void TestBadHint::hugeTextsRunAWholeHint() {
         f.tip->OnExpandTimer(nullptr);
     QCOMPARE(f.tip->Bitmap()->Width(), f.tip->FullWidth());
     QCOMPARE(f.tip->Bitmap()->Height(), f.tip->FullHeight());
-    QCOMPARE(WindowWidget(f.tip->HintWindow())->size(),
+    QCOMPARE(static_cast<const THintWindow*>(WindowWidget(f.tip->HintWindow()))
+                 ->LayeredGeometry()
+                 .size(),
              QSize(f.tip->FullWidth(), f.tip->FullHeight()));
 
     f.tip->OnHideTimer(nullptr);

@@ -4,6 +4,7 @@
 #include "app/TApplication.h"
 #include "graphics/TBitmap.h"
 #include "graphics/TCanvas.h"
+#include "windows/TBackingStoreSurface.h"
 #include "windows/THintWindow.h"
 #include "windows/WindowApi.h"
 
@@ -141,7 +142,8 @@ void TestHintWindowWayland::constantAlphaIsInThePremultipliedPicture() {
     const HWND window = showHint(FOwner.get());
     THintWindow* hint = hintWindowOf(window);
     QVERIFY(hint != nullptr);
-    QVERIFY(hint->AlphaInPicture());
+    const auto* surface = dynamic_cast<const TBackingStoreSurface*>(hint->Surface());
+    QVERIFY(surface != nullptr && surface->AlphaInPicture() && surface->NeedsParent());
     QVERIFY(hint->testAttribute(Qt::WA_TranslucentBackground));
     QVERIFY(QTest::qWaitForWindowExposed(hint));
     QCOMPARE(hint->windowHandle()->transientParent(), FOwner->windowHandle());

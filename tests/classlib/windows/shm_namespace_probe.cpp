@@ -6,6 +6,7 @@
 #include "graphics/TDeviceContext.h"
 #include "windows/THintWindow.h"
 #include "windows/TX11Presenter.h"
+#include "windows/TX11Surface.h"
 #include "windows/WindowApi.h"
 
 #include <QApplication>
@@ -91,7 +92,7 @@ int show(int argc, char* argv[], TX11Presenter::TMemoryPath path) {
                         kHintArea.y(), kHintArea.width(), kHintArea.height(), 0, 0, 0, nullptr);
     auto* hint = static_cast<THintWindow*>(WindowWidget(window));
     const auto presenter = std::make_shared<TX11Presenter>(connection(), path);
-    hint->PresentThrough(presenter);
+    hint->SetSurface(TX11Surface::Make(*hint, presenter));
     QImage picture(kHintArea.size(), QImage::Format_RGB32);
     picture.fill(Qt::blue);
     TDeviceContext dc(&picture);

@@ -98,7 +98,8 @@ void TestHintWindowHiDpi::showsThePictureOneToOne() {
     ShowWindow(window, SW_SHOWNOACTIVATE);
     QVERIFY(UpdateLayeredWindow(window, nullptr, &destination, &logicalSize, &dc, &from, 0, nullptr,
                                 0));
-    QCOMPARE(widget->geometry(), QRect(QPoint(50, 60), size));
+    const QRect place = static_cast<const THintWindow*>(widget)->LayeredGeometry();
+    QCOMPARE(place, QRect(QPoint(50, 60), size));
 
     // The picture: from the source point's device pixel on, as many device pixels as the window
     // has, with their ratio.
@@ -108,7 +109,9 @@ void TestHintWindowHiDpi::showsThePictureOneToOne() {
     QCOMPARE(picture.devicePixelRatio(), ratio);
 
     // On the screen: each device pixel of the window is the picture's, none scaled.
-    const QImage shown = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = widget->grab(place.translated(-widget->pos()))
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.size(), picture.size());
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x)

@@ -4,6 +4,7 @@
 #include "graphics/TDeviceContext.h"
 #include "windows/THintWindow.h"
 #include "windows/TX11Presenter.h"
+#include "windows/TX11Surface.h"
 #include "windows/WindowApi.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <cmath>
@@ -82,6 +84,15 @@ bool isMapped(const QWidget* widget) {
     std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> reply(
         xcb_get_window_attributes_reply(connection(), cookie, nullptr), &std::free);
     return reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
+}
+
+// The rectangles of the window's bounding shape, as the server has them.
+int shapeRectangles(const QWidget* widget) {
+    const auto cookie = xcb_shape_get_rectangles(
+        connection(), static_cast<xcb_window_t>(widget->winId()), XCB_SHAPE_SK_BOUNDING);
+    std::unique_ptr<xcb_shape_get_rectangles_reply_t, decltype(&std::free)> reply(
+        xcb_shape_get_rectangles_reply(connection(), cookie, nullptr), &std::free);
+    return reply ? static_cast<int>(reply->rectangles_len) : -1;
 }
 
 // The pixels of `area` of a window of depth 24 (the root window: what the screen shows).
@@ -152,7 +163,9 @@ private slots:
 
 private:
     HWND showHint() { return showHint(kHintArea, picture); }
-    HWND showHint(const QRect& area, QImage& image);
+    // A hint window with `image` at `area`, its pictures through `presenter` where one is given.
+    HWND showHint(const QRect& area, QImage& image,
+                  const std::shared_ptr<TX11Presenter>& presenter = nullptr);
 
     std::unique_ptr<TApplication> app;
     QImage picture{kHintArea.size(), QImage::Format_RGB32};
@@ -182,11 +195,16 @@ void TestHintWindowX11::cleanup() {
     QTRY_COMPARE(QApplication::topLevelWidgets().size(), 0);
 }
 
-HWND TestHintWindowX11::showHint(const QRect& area, QImage& image) {
+HWND TestHintWindowX11::showHint(const QRect& area, QImage& image,
+                                 const std::shared_ptr<TX11Presenter>& presenter) {
     const HWND window =
         CreateWindowExA(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT | WS_EX_TOPMOST,
                         kClassName, "Lumatip", WS_POPUP | WS_CLIPSIBLINGS, area.x(), area.y(),
                         area.width(), area.height(), 0, 0, 0, nullptr);
+    if (presenter) {
+        auto* hintWindow = static_cast<THintWindow*>(WindowWidget(window));
+        hintWindow->SetSurface(TX11Surface::Make(*hintWindow, presenter));
+    }
     ShowWindow(window, SW_SHOWNOACTIVATE);
     TDeviceContext dc(&image);
     const TPoint destination{area.x(), area.y()};
@@ -203,9 +221,13 @@ void TestHintWindowX11::wmClassIsSetBeforeTheWindowIsMapped() {
     const QByteArray expected = QByteArray("tst_hintwindow_x11") + '\0' + kClassName + '\0';
     QCOMPARE(windowProperty(widget, XCB_ATOM_WM_CLASS), expected);
 
-    // Shown, it stays unmapped until its first picture.
+    // Shown, it is mapped at once (Qt's round trip of a show is not a tick's), but nothing of it
+    // is on screen until its first picture.
+    const QImage before = screenContents(QRect(10, 10, 50, 20));
     ShowWindow(window, SW_SHOWNOACTIVATE);
-    QVERIFY(!isMapped(widget));
+    QVERIFY(isMapped(widget));
+    QCOMPARE(shapeRectangles(widget), 0);
+    QCOMPARE(firstDifference(screenContents(QRect(10, 10, 50, 20)), before), QString());
     DestroyWindow(window);
 
     const HWND shown = showHint();
@@ -249,8 +271,8 @@ void TestHintWindowX11::pictureReachesTheWindowAsItGrows() {
                                         kHintArea.height(), 0, 0, 0, nullptr);
     auto* hintWindow = static_cast<THintWindow*>(WindowWidget(window));
     const auto presenter = std::make_shared<TX11Presenter>(connection(), path, requestBytesLimit);
-    hintWindow->PresentThrough(presenter);
-    QVERIFY(hintWindow->PresentsPast());
+    hintWindow->SetSurface(TX11Surface::Make(*hintWindow, presenter));
+    QVERIFY(hintWindow->Surface() != nullptr);
     ShowWindow(window, SW_SHOWNOACTIVATE);
 
     const int insets[] = {2, 4, kLargestInset, kLargestInset, 4, 0};
@@ -269,8 +291,9 @@ void TestHintWindowX11::pictureReachesTheWindowAsItGrows() {
         const BLENDFUNCTION blend{AC_SRC_OVER, 0, kAlpha, 0};
         QVERIFY(UpdateLayeredWindow(window, nullptr, &destination, &size, &dc, nullptr, 0, &blend,
                                     ULW_ALPHA));
-        QCOMPARE(hintWindow->geometry(), area);
         QCOMPARE(firstDifference(screenContents(area), stepPicture), QString());
+        // Qt learns the place from the server.
+        QTRY_COMPARE(hintWindow->geometry(), area);
     }
     // Xvfb takes descriptors, so the id goes to it only when asked for.
     QCOMPARE(presenter->SegmentPassedAsDescriptor(), path == TX11Presenter::TMemoryPath::Best);
@@ -284,7 +307,7 @@ void TestHintWindowX11::pictureReachesTheWindowAsItGrows() {
     QImage expected(larger, QImage::Format_RGB32);
     expected.fill(Qt::black);
     QPainter(&expected).drawImage(0, 0, last);
-    QCOMPARE(firstDifference(screenContents(hintWindow->geometry()), expected), QString());
+    QCOMPARE(firstDifference(screenContents(hintWindow->LayeredGeometry()), expected), QString());
     DestroyWindow(window);
 }
 
@@ -296,10 +319,7 @@ void TestHintWindowX11::sharedMemoryIsReleasedWhenIdle() {
     const qsizetype descriptors = openDescriptors();
     QImage tall(screen.size(), QImage::Format_RGB32);
     tall.fill(Qt::green);
-    const HWND first = showHint(screen, tall);
-    auto* hintWindow = static_cast<THintWindow*>(WindowWidget(first));
-    hintWindow->PresentThrough(presenter);
-    QVERIFY(UpdateLayeredWindow(first, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 0));
+    const HWND first = showHint(screen, tall, presenter);
     const std::size_t tallBytes = presenter->SegmentBytes();
     QVERIFY(tallBytes >= static_cast<std::size_t>(tall.sizeInBytes()));
     DestroyWindow(first);
@@ -307,10 +327,7 @@ void TestHintWindowX11::sharedMemoryIsReleasedWhenIdle() {
     // The memory file's descriptor went to the server and is not kept here.
     QCOMPARE(openDescriptors(), descriptors);
 
-    const HWND second = showHint();
-    static_cast<THintWindow*>(WindowWidget(second))->PresentThrough(presenter);
-    QVERIFY(
-        UpdateLayeredWindow(second, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 0));
+    const HWND second = showHint(kHintArea, picture, presenter);
     QVERIFY(presenter->SegmentBytes() > 0);
     QVERIFY(presenter->SegmentBytes() < tallBytes);
     QCOMPARE(firstDifference(screenContents(kHintArea), picture), QString());
@@ -321,7 +338,7 @@ void TestHintWindowX11::sharedMemoryIsReleasedWhenIdle() {
 void TestHintWindowX11::uncoveredWindowShowsItsPicture() {
     const HWND window = showHint();
     QWidget* hintWindow = WindowWidget(window);
-    QVERIFY(static_cast<THintWindow*>(hintWindow)->PresentsPast());
+    QVERIFY(dynamic_cast<TX11Surface*>(static_cast<THintWindow*>(hintWindow)->Surface()));
     QVERIFY(QTest::qWaitForWindowExposed(hintWindow));
 
     QImage coverPicture(kHintArea.size() / 2, QImage::Format_RGB32);

@@ -1,5 +1,6 @@
 #include "app/TApplication.h"
 #include "graphics/TDeviceContext.h"
+#include "windows/THintWindow.h"
 #include "windows/TRegion.h"
 #include "windows/WindowApi.h"
 
@@ -46,6 +47,21 @@ ATOM registerHintClass(std::uint32_t style, const char* name = kClassName) {
 HWND createHintWindow(const char* className = kClassName) {
     return CreateWindowExA(kHintExStyle, className, kTitle, kHintStyle, 10, 20, 30, 40, 0, 0, 0,
                            nullptr);
+}
+
+const THintWindow* hintWindow(HWND window) {
+    return static_cast<const THintWindow*>(WindowWidget(window));
+}
+
+// Where the window's picture stands within the window: the window has room around it to grow.
+QPoint pictureOffset(HWND window) {
+    return hintWindow(window)->LayeredGeometry().topLeft() - WindowWidget(window)->pos();
+}
+
+// What the window shows at its picture's place.
+QImage shownPicture(HWND window) {
+    const QRect place(pictureOffset(window), hintWindow(window)->LayeredGeometry().size());
+    return WindowWidget(window)->grab(place).toImage();
 }
 
 } // namespace
@@ -188,7 +204,7 @@ void TestWindowApi::hintWindowIsClickThroughTopMostAndHidden() {
         QVERIFY2(flags.testFlag(flag), qPrintable(QString::number(flag, 16)));
     QCOMPARE(flags.testFlag(Qt::NoDropShadowWindowHint), asksForNoShadow);
     QVERIFY(widget->testAttribute(Qt::WA_ShowWithoutActivating));
-    QCOMPARE(widget->geometry(), QRect(10, 20, 30, 40));
+    QCOMPARE(hintWindow(window)->LayeredGeometry(), QRect(10, 20, 30, 40));
     DestroyWindow(window);
 }
 
@@ -235,9 +251,8 @@ void TestWindowApi::layeredUpdateMovesResizesAndReplacesPicture() {
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, 0};
     UpdateLayeredWindow(window, nullptr, &destination, &size, &dc, &origin, 0, &blend, ULW_ALPHA);
 
-    QWidget* widget = WindowWidget(window);
-    QCOMPARE(widget->geometry(), QRect(-7, 300, 25, 17));
-    const QImage shown = widget->grab().toImage();
+    QCOMPARE(hintWindow(window)->LayeredGeometry(), QRect(-7, 300, 25, 17));
+    const QImage shown = shownPicture(window);
     QCOMPARE(shown.size(), QSize(25, 17));
     QCOMPARE(shown.pixel(0, 0), qRgb(10, 20, 30));
     QCOMPARE(shown.pixel(24, 16), qRgb(40, 50, 60));
@@ -283,7 +298,7 @@ void TestWindowApi::layeredUpdateIgnoresSourceAlpha() {
     const TSize size{4, 4};
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, 0};
     UpdateLayeredWindow(window, nullptr, nullptr, &size, &dc, nullptr, 0, &blend, ULW_ALPHA);
-    QCOMPARE(WindowWidget(window)->grab().toImage().pixel(1, 1), qRgb(200, 100, 50));
+    QCOMPARE(shownPicture(window).pixel(1, 1), qRgb(200, 100, 50));
     DestroyWindow(window);
 }
 
@@ -404,11 +419,12 @@ void TestWindowApi::windowRegionBecomesMask() {
     QCOMPARE(SetWindowRgn(window, region, false), 1);
     QCOMPARE(WindowRegion(window), region);
     QCOMPARE(WindowRegion(window)->Bounds(), (TRect{0, 0, 31, 41}));
-    QCOMPARE(WindowWidget(window)->mask(), area);
+    QCOMPARE(WindowWidget(window)->mask().translated(-pictureOffset(window)), area);
 
     // A new region replaces the old one, which the window releases.
     QCOMPARE(SetWindowRgn(window, CreateRoundRectRgn(0, 0, 31, 41, 2, 2), false), 1);
-    QCOMPARE(WindowWidget(window)->mask().boundingRect(), QRect(0, 0, 30, 40));
+    QCOMPARE(WindowWidget(window)->mask().translated(-pictureOffset(window)).boundingRect(),
+             QRect(0, 0, 30, 40));
 
     QCOMPARE(SetWindowRgn(0, nullptr, false), 0);
     DestroyWindow(window);
@@ -418,9 +434,9 @@ void TestWindowApi::setWindowPosResizesOnly() {
     registerHintClass(0);
     const HWND window = createHintWindow();
     QVERIFY(SetWindowPos(window, 0, 0, 0, 120, 70, kResizeOnly));
-    QCOMPARE(WindowWidget(window)->geometry(), QRect(10, 20, 120, 70));
+    QCOMPARE(hintWindow(window)->LayeredGeometry(), QRect(10, 20, 120, 70));
     QVERIFY(SetWindowPos(window, 0, 50, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
-    QCOMPARE(WindowWidget(window)->geometry(), QRect(50, 60, 120, 70));
+    QCOMPARE(hintWindow(window)->LayeredGeometry(), QRect(50, 60, 120, 70));
     QVERIFY(!SetWindowPos(window + 1, 0, 0, 0, 1, 1, kResizeOnly));
     DestroyWindow(window);
 }

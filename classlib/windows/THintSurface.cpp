@@ -1,0 +1,7 @@
+#include "THintSurface.h"
+
+namespace classlib {
+
+THintSurface::~THintSurface() = default;
+
+} // namespace classlib
