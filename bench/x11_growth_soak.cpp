@@ -48,9 +48,18 @@ void requestHint(const std::string& text) {
     Application->OnShowHint()(hintStr, canShow, info);
 }
 
+// The middle value; the mean of the two middle ones for an even count.
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double mean(const std::vector<double>& values) {
+    double sum = 0;
+    for (const double value : values)
+        sum += value;
+    return sum / static_cast<double>(values.size());
 }
 
 long residentKiB() {
@@ -114,51 +123,60 @@ void printByTick(const char* what, const std::vector<std::vector<double>>& byTic
 }
 
 // Each run shows a hint through the real timers, then repaints its growth alone at the same pace,
-// so that both see the same machine.
+// so that both see the same machine. A growth's figure is the median of its ten ticks, the first
+// (which maps nothing now, but takes the picture's memory the first time) included; the run's is
+// the median of the growths' figures, tick work and repaint side by side. The means follow, as
+// they were reported before.
 void measureGrowth(TLumatip& tip, int runs) {
     std::vector<double> wallMs;
-    std::vector<double> tickUs;
-    std::vector<double> paintUs;
+    std::vector<double> tickMedianUs;
+    std::vector<double> paintMedianUs;
+    std::vector<double> ratios;
+    std::vector<double> tickMeanUs;
+    std::vector<double> paintMeanUs;
     std::vector<std::vector<double>> byTick(GrowthTicks);
     std::vector<std::vector<double>> paintByTick(GrowthTicks);
+    std::vector<double> ticks;
     QElapsedTimer tickClock;
-    double tickNs = 0;
-    int tickIndex = 0;
     QEventLoop loop;
     tip.ShowTimer()->SetOnTimer([&](TObject* sender) {
         tickClock.start();
         tip.OnShowTimer(sender);
-        const auto ns = static_cast<double>(tickClock.nsecsElapsed());
-        tickNs += ns;
-        if (tickIndex < GrowthTicks)
-            byTick[static_cast<std::size_t>(tickIndex++)].push_back(ns / 1e3);
+        const auto us = static_cast<double>(tickClock.nsecsElapsed()) / 1e3;
+        if (ticks.size() < static_cast<std::size_t>(GrowthTicks))
+            byTick[ticks.size()].push_back(us);
+        ticks.push_back(us);
         if (tip.AnimStep() <= 0)
             loop.quit();
     });
     for (int run = 0; run < runs; ++run) {
-        tickNs = 0;
-        tickIndex = 0;
+        ticks.clear();
         QElapsedTimer wall;
         wall.start();
         requestHint(demoHints()[static_cast<std::size_t>(run) % demoHints().size()]);
         loop.exec();
         wallMs.push_back(static_cast<double>(wall.nsecsElapsed()) / 1e6);
-        tickUs.push_back(tickNs / GrowthTicks / 1e3);
         const std::vector<double> paints = paintGrowth(tip);
-        double paintSum = 0;
-        for (std::size_t i = 0; i < paints.size() && i < paintByTick.size(); ++i) {
+        for (std::size_t i = 0; i < paints.size() && i < paintByTick.size(); ++i)
             paintByTick[i].push_back(paints[i]);
-            paintSum += paints[i];
-        }
-        paintUs.push_back(paintSum / GrowthTicks);
+        tickMedianUs.push_back(median(ticks));
+        paintMedianUs.push_back(median(paints));
+        ratios.push_back(tickMedianUs.back() / paintMedianUs.back());
+        tickMeanUs.push_back(mean(ticks));
+        paintMeanUs.push_back(mean(paints));
         Application->SetHint(std::string());
     }
-    std::printf("growth: %d runs, ten ticks median %.1f ms (min %.1f, max %.1f); "
-                "one tick's work median %.0f us (%.1f %% of 10 ms), "
-                "the repaint alone at the same sizes and pace %.0f us\n",
-                runs, median(wallMs), *std::min_element(wallMs.begin(), wallMs.end()),
-                *std::max_element(wallMs.begin(), wallMs.end()), median(tickUs),
-                median(tickUs) / 100.0, median(paintUs));
+    const double tick = median(tickMedianUs);
+    const double paint = median(paintMedianUs);
+    std::printf("growth: %d runs, ten ticks median %.1f ms (min %.1f, max %.1f)\n", runs,
+                median(wallMs), *std::min_element(wallMs.begin(), wallMs.end()),
+                *std::max_element(wallMs.begin(), wallMs.end()));
+    std::printf("tick work, median of the growths' ten-tick medians: %.0f us (%.1f %% of 10 ms); "
+                "the repaint alone at the same sizes and pace: %.0f us; ratio %.2f "
+                "(median of the growths' ratios %.2f)\n",
+                tick, tick / 100.0, paint, tick / paint, median(ratios));
+    std::printf("by means: tick work %.0f us, the repaint alone %.0f us, ratio %.2f\n",
+                median(tickMeanUs), median(paintMeanUs), median(tickMeanUs) / median(paintMeanUs));
     printByTick("tick work", byTick);
     printByTick("repaint alone", paintByTick);
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the hint on a real X display: the wall time of the ten growth ticks, each tick's work
-# beside the repaint alone at the same sizes and pace, the tick's parts, and a soak of shown and
-# hidden hints with memory and X resources before and after.
+# beside the repaint alone at the same sizes and pace (the median of a hint's ten ticks, the first
+# included, and the median of those over the growths; the means too), the tick's parts, and a soak
+# of shown and hidden hints with memory and X resources before and after.
 # Uses $DISPLAY when set, else a private Xvfb. Usage: scripts/measure-x11.sh [growth runs] [soak hints]
 set -euo pipefail
 cd "$(dirname "$0")/.."
