@@ -181,10 +181,18 @@ void measureGrowth(TLumatip& tip, int runs) {
     printByTick("repaint alone", paintByTick);
 }
 
+void waitTick() {
+    QEventLoop loop;
+    QTimer::singleShot(TickMs, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // The parts of one tick, timed apart over the insets of a growth: the repaint into the bitmap,
 // the layered update of the window and the new rounded region.
 void profileTick(TLumatip& tip) {
     requestHint(demoHints()[8]);
+    // The ticks are made here, one part after the other.
+    tip.ShowTimer()->SetEnabled(false);
     const int insets[] = {2, 4, 6, 7, 7, 7, 6, 4, 2, 0};
     std::vector<double> paintUs;
     std::vector<double> updateUs;
@@ -208,6 +216,8 @@ void profileTick(TLumatip& tip) {
             SetWindowRgn(tip.HintWindow(), CreateRoundRectRgn(0, 0, size.cx + 1, size.cy + 1, 2, 2),
                          false);
             regionUs.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e3);
+            // The event loop turns between ticks and sends what they asked of the server.
+            waitTick();
         }
     }
     Application->SetHint(std::string());
@@ -252,8 +262,8 @@ int main(int argc, char** argv) {
     tip.Init();
     tip.SetHideDelay(0);
     measureGrowth(tip, runs);
-    profileTick(tip);
     tip.ShowTimer()->SetOnTimer(MakeNotifyEvent(&tip, &TLumatip::OnShowTimer));
+    profileTick(tip);
     soak(tip, hints);
     return WindowCount() == 0 ? 0 : 1;
 }

@@ -20,9 +20,11 @@ constexpr int kSegmentMode = 0600;
 // MIT-SHM takes segments as file descriptors from this version on.
 constexpr std::uint16_t kDescriptorMajorVersion = 1;
 constexpr std::uint16_t kDescriptorMinorVersion = 2;
-// A free block serves a picture of at most this many times fewer bytes; a smaller picture takes
-// a block of its own, so that one screen-high hint does not pin its memory for every later one.
+// A free block serves a picture of at most this many times fewer bytes, or any picture where it is
+// small; a smaller picture takes a block of its own, so that one screen-high hint does not pin its
+// memory for every later one.
 constexpr std::size_t kLargestWaste = 4;
+constexpr std::size_t kSmallBlockBytes = std::size_t{256} << 10;
 // Two blocks for a growth, one for a copied picture and room for a larger hint: the list rarely
 // grows.
 constexpr std::size_t kExpectedSegments = 8;
@@ -46,8 +48,7 @@ TPixelBlock TX11PictureMemory::Take(std::size_t bytes) {
     const std::lock_guard<std::mutex> guard(FLock);
     TSegment* best = nullptr;
     for (TSegment& segment : FSegments)
-        if (!segment.Held && segment.Block.Capacity >= bytes &&
-            segment.Block.Capacity / kLargestWaste <= bytes &&
+        if (Serves(segment, bytes) &&
             (best == nullptr || segment.Block.Capacity < best->Block.Capacity))
             best = &segment;
     if (best == nullptr) {
@@ -95,10 +96,7 @@ void TX11PictureMemory::NoteRead(const uchar* bits, unsigned int fence) {
 
 void TX11PictureMemory::Reserve(std::size_t bytes, int count) {
     const std::lock_guard<std::mutex> guard(FLock);
-    const auto fits = [bytes](const TSegment& segment) {
-        return !segment.Held && segment.Block.Capacity >= bytes &&
-               segment.Block.Capacity / kLargestWaste <= bytes;
-    };
+    const auto fits = [bytes](const TSegment& segment) { return Serves(segment, bytes); };
     for (auto free = std::count_if(FSegments.begin(), FSegments.end(), fits); free < count;
          ++free) {
         TSegment made = MakeSegment(RoomyCapacity(bytes));
@@ -154,6 +152,12 @@ std::size_t TX11PictureMemory::SharedBytes() const {
         if (segment.Id != 0)
             bytes += segment.Block.Capacity;
     return bytes;
+}
+
+bool TX11PictureMemory::Serves(const TSegment& segment, std::size_t bytes) {
+    return !segment.Held && segment.Block.Capacity >= bytes &&
+           (segment.Block.Capacity <= kSmallBlockBytes ||
+            segment.Block.Capacity / kLargestWaste <= bytes);
 }
 
 TX11PictureMemory::TSegment* TX11PictureMemory::FindLocked(const uchar* bits) {

@@ -78,6 +78,8 @@ private:
         unsigned int Fence = 0;
     };
 
+    // Whether a free `segment` takes a picture of `bytes`.
+    static bool Serves(const TSegment& segment, std::size_t bytes);
     TSegment* FindLocked(const uchar* bits);
     const TSegment* FindLocked(const uchar* bits) const;
     TSegment MakeSegment(std::size_t capacity);

@@ -33,6 +33,8 @@ constexpr std::size_t kPutImageHeaderBytes = 24;
 constexpr std::size_t kRequestUnitBytes = 4;
 constexpr int kLargestSide = 0x7fff;
 constexpr char kOpacityAtomName[] = "_NET_WM_WINDOW_OPACITY";
+// Half a tick of the show animation: requests never wait longer for the event loop to sleep.
+constexpr qint64 kLongestSendDelayMs = 5;
 
 template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
@@ -249,6 +251,20 @@ void TX11Presenter::PutPlain(std::uint32_t pixmap, std::uint32_t context, std::u
                       static_cast<std::uint16_t>(rows), 0, offset(static_cast<int>(top)), 0, depth,
                       static_cast<std::uint32_t>(rows * stride), bits + top * stride);
     }
+}
+
+void TX11Presenter::SendSoon() {
+    if (FSendPending)
+        return;
+    FSendPending = true;
+    FPendingSince.start();
+}
+
+void TX11Presenter::SendLate() {
+    if (!FSendPending || FPendingSince.elapsed() < kLongestSendDelayMs)
+        return;
+    FSendPending = false;
+    xcb_flush(FConnection);
 }
 
 void TX11Presenter::NotePicture() {

@@ -60,7 +60,10 @@ public:
     void Put(std::uint32_t pixmap, std::uint32_t context, std::uint8_t depth,
              const TSurfacePicture& picture);
     // Has the requests on the connection sent as the event loop is about to sleep.
-    void SendSoon() { FSendPending = true; }
+    void SendSoon();
+    // Sends what waits from an earlier update where the event loop has not slept since for a
+    // while (a busy program), so that it does not go with the next update's first requests.
+    void SendLate();
     // The atom of the window opacity compositors read.
     std::uint32_t OpacityAtom() const { return FOpacityAtom; }
     // Whether the server has the SHAPE extension.
@@ -90,6 +93,7 @@ private:
     std::uint32_t FOpacityAtom = 0;
     bool FHasShape = false;
     bool FSendPending = false;
+    QElapsedTimer FPendingSince;
     // Context of the connections to the event loop; they go with the presenter.
     QObject FContext;
     // Started with a picture and run again only when it fires, not at every picture.

@@ -22,9 +22,8 @@ namespace {
 
 constexpr int kLargestSide = 0x7fff;
 constexpr std::size_t kBytesPerPixel = 4;
-// Room on every side of a window for its pictures to grow into: more than the show animation's
-// swell.
-constexpr int kGrowthRoom = 16;
+// Room on every side of a window for its pictures to grow into: the show animation's swell.
+constexpr int kGrowthRoom = 8;
 constexpr int kGrowthBlocks = 2;
 constexpr int kPixmapStep = 64;
 // An alpha of 0..255 as the 32-bit opacity compositors read: 255 is 0xffffffff.
@@ -142,6 +141,7 @@ void TX11Surface::Hide() {
 }
 
 void TX11Surface::Present(const QRect& place, const TSurfacePicture* picture, int alpha) {
+    FPresenter->SendLate();
     FPlace = place;
     if (FShowPending && !place.isEmpty())
         Show();
