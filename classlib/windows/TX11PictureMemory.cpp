@@ -289,21 +289,22 @@ void TX11PictureMemory::ReleaseLocked(TSegment& segment) {
     segment = TSegment();
 }
 
-// The largest free blocks go first.
+// The smallest free blocks go first: they serve the fewest pictures. A large one that no picture
+// needs goes once no picture has come for a while (ReleaseIdle).
 void TX11PictureMemory::TrimFreeLocked() {
     for (;;) {
         int free = 0;
-        TSegment* largest = nullptr;
+        TSegment* smallest = nullptr;
         for (TSegment& segment : FSegments) {
             if (segment.Held)
                 continue;
             ++free;
-            if (largest == nullptr || segment.Block.Capacity > largest->Block.Capacity)
-                largest = &segment;
+            if (smallest == nullptr || segment.Block.Capacity < smallest->Block.Capacity)
+                smallest = &segment;
         }
         if (free <= MaxFreeBlocks)
             return;
-        ReleaseLocked(*largest);
+        ReleaseLocked(*smallest);
         std::erase_if(FSegments,
                       [](const TSegment& segment) { return segment.Block.Bytes == nullptr; });
     }
