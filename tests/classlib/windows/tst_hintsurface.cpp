@@ -452,29 +452,43 @@ void TestHintSurface::goesWithTheWindowItBelongsTo() {
     QVERIFY(!FScreen->ShowsHint(*hint, kPlace));
 }
 
-// The ticks of a growth, each a new size painted into the bitmap and pushed with its shape: once
-// the sizes have been seen, no tick takes memory for pixels, neither here nor in the platform's
-// windows; and the screen shows the last picture.
+// Hints of two sizes in turn, each in a window of its own and grown by ticks, each a new size
+// painted into the bitmap and pushed with its shape. A new window may take memory for its first
+// picture (Qt gives each window a backing store); once the sizes have been seen, no later tick
+// takes memory for pixels, neither here nor in the platform's windows. The screen shows the last
+// picture.
 void TestHintSurface::aGrowthTakesNoNewPixels() {
     if (!AllocationCounter::CountsMalloc())
         QSKIP("a sanitizer's allocator runs: the pixels' allocations are not counted");
-    const HWND window = makeHint();
-    auto* hint = static_cast<THintWindow*>(WindowWidget(window));
-    ShowWindow(window, SW_SHOWNOACTIVATE);
+    const QRect larger = kPlace.adjusted(0, 0, kPlace.width() / 2, kPlace.height());
     const std::size_t pictureBytes = static_cast<std::size_t>(deviceRect(kPlace).width()) *
                                      static_cast<std::size_t>(deviceRect(kPlace).height()) * 4;
-    const auto grow = [&](int seed) {
+    bool updated = true;
+    std::uint64_t taken = 0;
+    const auto grow = [&](const QRect& place, int seed) {
+        const HWND window = makeHint();
+        ShowWindow(window, SW_SHOWNOACTIVATE);
+        bool first = true;
         for (const int inset : kGrowth) {
-            QVERIFY(update(window, kPlace.adjusted(-inset, -inset, inset, inset), 220, true, seed));
+            updated &=
+                update(window, place.adjusted(-inset, -inset, inset, inset), 220, true, seed);
             QTest::qWait(kTickMs);
+            const std::uint64_t tick = AllocationCounter::LargeRequests(pictureBytes / 2);
+            if (!first)
+                taken += tick;
+            first = false;
         }
+        return window;
     };
-    grow(9);
-    AllocationCounter::LargeRequests(pictureBytes / 2);
-    grow(10);
-    QCOMPARE(AllocationCounter::LargeRequests(~std::size_t{0}), std::uint64_t{0});
-    QTRY_VERIFY(FScreen->ShowsHint(*hint, kPlace));
-    QTRY_COMPARE(compare(*hint, kPlace, QPoint(0, 0), 220, 10, true), QString());
+    DestroyWindow(grow(kPlace, 9));
+    DestroyWindow(grow(larger, 10));
+    taken = 0;
+    DestroyWindow(grow(kPlace, 11));
+    auto* last = static_cast<THintWindow*>(WindowWidget(grow(larger, 12)));
+    QVERIFY(updated);
+    QCOMPARE(taken, std::uint64_t{0});
+    QTRY_VERIFY(FScreen->ShowsHint(*last, larger));
+    QTRY_COMPARE(compare(*last, larger, QPoint(0, 0), 220, 12, true), QString());
 }
 
 QTEST_MAIN(TestHintSurface)
