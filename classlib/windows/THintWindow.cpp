@@ -31,6 +31,8 @@ QAccessibleInterface* hintWindowAccessible(const QString& className, QObject* ob
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::ToolTip);
 }
 
+constexpr int kOpaque = 255;
+
 } // namespace
 
 THintWindow::THintWindow(HWND handle, const TWindowClass& windowClass, const QString& title)
@@ -58,6 +60,23 @@ void THintWindow::SetSurface(std::unique_ptr<THintSurface> surface) {
     FSurface->Present(FLayered, nullptr, FAlpha);
     if (FRegion)
         FSurface->SetShape(&FRegion->Area());
+}
+
+void THintWindow::Retire() {
+    HideWindow();
+    FSurface.reset();
+    FRegion.reset();
+    FLayered = QRect();
+    FAlpha = kOpaque;
+    SetOwner(nullptr);
+    WatchParent(nullptr);
+    setAccessibleName(QString());
+    clearMask();
+}
+
+void THintWindow::Reuse(HWND handle, const QString& title) {
+    FHandle = handle;
+    setWindowTitle(title);
 }
 
 void THintWindow::ShowNoActivate() {

@@ -36,9 +36,16 @@ public:
     classlib::win32::HWND Handle() const { return FHandle; }
     classlib::win32::WNDPROC WindowProc() const { return FWindowProc; }
     const std::string& WindowClassName() const { return FClassName; }
+    // Whether the window asks the desktop for a drop shadow, as its class said.
+    bool DropShadow() const { return !windowFlags().testFlag(Qt::NoDropShadowWindowHint); }
 
     // The surface the window's pictures go through from now on; it is made for this window.
     void SetSurface(std::unique_ptr<THintSurface> surface);
+
+    // A destroyed window kept for the next one: hidden, without picture, region, text or owner.
+    void Retire();
+    // A retired window made anew with another handle and title; it takes a new surface next.
+    void Reuse(classlib::win32::HWND handle, const QString& title);
     THintSurface* Surface() const { return FSurface.get(); }
 
     // Shows the window without activating it, with its first picture.

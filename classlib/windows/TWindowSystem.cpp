@@ -21,6 +21,10 @@ using namespace classlib::win32;
 
 namespace {
 
+// Qt 6.4's Wayland client may hand a frame callback to a window it has just deleted, and crashes
+// (some thousand hints into a soak at ten a second): there a hint window is kept for the next hint.
+constexpr std::size_t kRetiredWindows = 1;
+
 // Class atoms live in the range the window system gives registered classes.
 constexpr ATOM kFirstClassAtom = 0xC000;
 constexpr LRESULT kCreateRefused = -1;
@@ -71,6 +75,7 @@ TWindowSystem::~TWindowSystem() {
     while (!FKept.empty())
         FKept.pop_back();
     FWindows.clear();
+    FRetired.clear();
     FX11Presenter.reset();
 }
 
@@ -110,13 +115,38 @@ HWND TWindowSystem::NewWindow(const std::string& className, const QString& title
     if (windowClass == nullptr)
         return 0;
     const HWND handle = NextHandle();
-    auto window = std::make_unique<THintWindow>(handle, *windowClass, title);
+    std::unique_ptr<THintWindow> window = MakeWindow(handle, *windowClass, title);
     window->SetSurface(MakeSurface(*window));
     window->MoveResize(geometry);
-    if (sendToWindowProc(*window, WM_CREATE) == kCreateRefused)
+    if (sendToWindowProc(*window, WM_CREATE) == kCreateRefused) {
+        RetireOrDelete(std::move(window));
         return 0;
+    }
     FWindows.emplace(handle, std::move(window));
     return handle;
+}
+
+// A kept window of the same class where there is one; the class's shadow is part of its flags.
+std::unique_ptr<THintWindow> TWindowSystem::MakeWindow(HWND handle, const TWindowClass& windowClass,
+                                                       const QString& title) {
+    const auto kept = std::find_if(FRetired.begin(), FRetired.end(), [&](const auto& window) {
+        return window->WindowClassName() == windowClass.Name &&
+               window->WindowProc() == windowClass.WindowProc &&
+               window->DropShadow() == windowClass.DropShadow();
+    });
+    if (kept == FRetired.end())
+        return std::make_unique<THintWindow>(handle, windowClass, title);
+    std::unique_ptr<THintWindow> window = std::move(*kept);
+    FRetired.erase(kept);
+    window->Reuse(handle, title);
+    return window;
+}
+
+void TWindowSystem::RetireOrDelete(std::unique_ptr<THintWindow> window) {
+    if (!FTraits.PopupNeedsParent || FRetired.size() >= kRetiredWindows)
+        return;
+    window->Retire();
+    FRetired.push_back(std::move(window));
 }
 
 // The kind is chosen from the traits with the first window; on X11 the presenter must also take
@@ -148,6 +178,7 @@ bool TWindowSystem::RemoveWindow(HWND handle) {
     FWindows.erase(found);
     window->HideWindow();
     sendToWindowProc(*window, WM_DESTROY);
+    RetireOrDelete(std::move(window));
     return true;
 }
 

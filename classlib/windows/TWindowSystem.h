@@ -69,6 +69,9 @@ private:
     enum class TSurfaceKind { X11, Popup, BackingStore };
 
     classlib::win32::HWND NextHandle();
+    std::unique_ptr<THintWindow> MakeWindow(classlib::win32::HWND handle,
+                                            const TWindowClass& windowClass, const QString& title);
+    void RetireOrDelete(std::unique_ptr<THintWindow> window);
     std::unique_ptr<THintSurface> MakeSurface(THintWindow& window);
     std::shared_ptr<TX11Presenter> X11Presenter();
 
@@ -80,6 +83,8 @@ private:
     std::shared_ptr<TX11Presenter> FX11Presenter;
     std::optional<TSurfaceKind> FSurfaceKind;
     std::map<classlib::win32::HWND, std::unique_ptr<THintWindow>> FWindows;
+    // Destroyed windows kept for the next ones, where native windows must not go one per hint.
+    std::vector<std::unique_ptr<THintWindow>> FRetired;
     std::vector<std::unique_ptr<TObject>> FKept;
     classlib::win32::ATOM FNextAtom;
     classlib::win32::HWND FLastHandle = 0;

@@ -148,7 +148,8 @@ CLASSLIB_EXPORT bool SetWindowTextW(HWND window, const QString& text);
 // False for an unknown window.
 CLASSLIB_EXPORT bool SetWindowOwner(HWND window, QWidget* owner);
 
-// Destroys the window; false for an unknown window.
+// Destroys the window; false for an unknown window. Its handle names no window from then on; on
+// Wayland the widget behind it may serve the next window made.
 CLASSLIB_EXPORT bool DestroyWindow(HWND window);
 
 // The default window procedure: does nothing and returns 0.
