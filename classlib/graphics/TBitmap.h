@@ -3,7 +3,6 @@
 #include "classlib_export.h"
 
 #include "TCanvas.h"
-#include "TPixelLease.h"
 #include "TPixelStore.h"
 #include "objects/TPersistent.h"
 
