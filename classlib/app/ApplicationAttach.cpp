@@ -25,10 +25,12 @@ TApplication& AttachApplication() {
     return *Application;
 }
 
+// Only the application object AttachApplication made is kept by the window system.
 void ReleaseAttachedApplication() {
-    const std::unique_ptr<TApplication>& attached = attachedApplication();
-    if (attached && !attached->OnHint() && !attached->OnShowHint())
-        attachedApplication().reset();
+    TWindowSystem* windows = TWindowSystem::Current();
+    if (windows != nullptr && Application != nullptr && !Application->OnHint() &&
+        !Application->OnShowHint())
+        windows->Release(Application);
 }
 
 bool ApplicationStartingUp() {

@@ -83,6 +83,17 @@ void TWindowSystem::Keep(std::unique_ptr<TObject> object) {
     FKept.push_back(std::move(object));
 }
 
+// Out of the list first: the object's destructor may look for it there.
+bool TWindowSystem::Release(const TObject* object) {
+    const auto found = std::find_if(FKept.begin(), FKept.end(),
+                                    [object](const auto& kept) { return kept.get() == object; });
+    if (found == FKept.end())
+        return false;
+    const std::unique_ptr<TObject> released = std::move(*found);
+    FKept.erase(found);
+    return true;
+}
+
 ATOM TWindowSystem::AddClass(const std::string& name, std::uint32_t style, WNDPROC windowProc) {
     if (name.empty() || FClasses.count(classKey(name)) != 0)
         return 0;

@@ -63,6 +63,8 @@ public:
     const TSurfaceTraits& Traits() const { return FTraits; }
     // Keeps `object` until the QApplication goes, and destroys it before the windows.
     void Keep(std::unique_ptr<TObject> object);
+    // Destroys a kept object now; false where `object` is not kept.
+    bool Release(const TObject* object);
 
 private:
     // The kinds of hint surface; one serves every window of the application.

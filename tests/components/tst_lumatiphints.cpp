@@ -506,7 +506,8 @@ void TestLumatipHints::firstPictureFollowsTheDesktopsEffects() {
     } watch;
     watch.seen = [&](QWidget* w) {
         if (firstOpacity < 0) {
-            firstGeometry = w->geometry();
+            // Where the picture stands; the window has room around it to grow.
+            firstGeometry = static_cast<THintWindow*>(w)->LayeredGeometry();
             firstOpacity = w->windowOpacity();
         }
     };
