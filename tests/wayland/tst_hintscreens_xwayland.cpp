@@ -4,6 +4,7 @@
 #include "app/TApplication.h"
 #include "graphics/TBitmap.h"
 #include "graphics/TCanvas.h"
+#include "windows/THintWindow.h"
 #include "windows/WindowApi.h"
 
 #include <QApplication>
@@ -164,7 +165,11 @@ void TestHintScreensXwayland::hintStaysOnTheMonitorUnderTheCursor() {
     const HWND window = showHintAt(QPoint(place.X, place.Y));
     QWidget* widget = WindowWidget(window);
     QVERIFY(QTest::qWaitForWindowExposed(widget));
-    QTRY_COMPARE(serverPlace(widget), QPoint(place.X, place.Y));
+    // The picture stands at the window's place plus its own place within the window, which may
+    // have room around it to grow.
+    const auto* hint = static_cast<const THintWindow*>(widget);
+    QTRY_COMPARE(serverPlace(widget) + (hint->LayeredGeometry().topLeft() - widget->pos()),
+                 QPoint(place.X, place.Y));
     QVERIFY(screen.contains(widget->frameGeometry()));
     QCOMPARE(widget->screen(), rightScreen());
     DestroyWindow(window);
