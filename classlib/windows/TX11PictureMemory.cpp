@@ -255,13 +255,23 @@ uchar* TX11PictureMemory::AttachById(std::uint32_t segment, std::size_t bytes) {
     return static_cast<uchar*>(data);
 }
 
-// Usually the reply came long ago: a tick lasts far longer than the server takes to read a block.
+// The server handles requests in order: once the reply to the newest fence is in, it has read
+// every block put before it, so one wait serves them all. Usually that reply came long ago: a tick
+// lasts far longer than the server takes to read a block.
 void TX11PictureMemory::AwaitFenceLocked(TSegment& segment) {
     if (segment.Fence == 0)
         return;
-    std::free(xcb_get_input_focus_reply(FConnection, xcb_get_input_focus_cookie_t{segment.Fence},
-                                        nullptr));
-    segment.Fence = 0;
+    unsigned int newest = segment.Fence;
+    for (const TSegment& other : FSegments)
+        if (other.Fence != 0 && static_cast<int>(other.Fence - newest) > 0)
+            newest = other.Fence;
+    std::free(
+        xcb_get_input_focus_reply(FConnection, xcb_get_input_focus_cookie_t{newest}, nullptr));
+    for (TSegment& other : FSegments) {
+        if (other.Fence != 0 && other.Fence != newest)
+            xcb_discard_reply(FConnection, other.Fence);
+        other.Fence = 0;
+    }
 }
 
 // The server reads in the order of the requests, so puts sent earlier still complete; it keeps
