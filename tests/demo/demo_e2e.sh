@@ -20,9 +20,8 @@ work=$(mktemp -d)
 trap stop_all EXIT
 start_xvfb
 start_program "$demo"
-form=""
-find_form() { form=$(window_named "$caption"); [ -n "$form" ]; }
-wait_for 150 find_form || fail "no window '$caption' appeared; demo output: $(cat "$work/program.log")"
+wait_for_window "$caption"
+form=$window
 
 # The caption, the client size and the place, as the X server has them.
 [ "$(xdotool getwindowname "$form")" = "$caption" ] || fail "caption is '$(xdotool getwindowname "$form")'"

@@ -78,6 +78,14 @@ window_named() {
   xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
 }
 
+# Waits, bounded, for the first visible window named exactly $1 and puts its id in $window; fails
+# with the program's output, after the prefix $2, when none appears.
+wait_for_window() {
+  window=""
+  found_window() { window=$(window_named "$1"); [ -n "$window" ]; }
+  wait_for 150 found_window "$1" || fail "${2:-}no window '$1' appeared: $(cat "$work/program.log")"
+}
+
 # Sets win_left, win_top, win_width and win_height of window $1 from the X server.
 read_geometry() {
   local info

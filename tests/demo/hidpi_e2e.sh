@@ -34,7 +34,6 @@ trap stop_everything EXIT
 start_xvfb
 
 scaled() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s }'; }
-find_form() { form=$(window_named 'TLumatip Example'); [ -n "$form" ]; }
 find_hint() { hint=$(window_named Lumatip); [ -n "$hint" ]; }
 find_tooltip() { tooltip=$(xdotool search --onlyvisible --pid "$tooltip_pid" 2>/dev/null | head -n 1); [ -n "$tooltip" ]; }
 # The hint's size holds still once its growth is over.
@@ -62,8 +61,8 @@ for scale in 2 1.5; do
   start_program "$demo"
   QT_QPA_PLATFORM=xcb "$qt_tooltip" "${tooltip_place[@]}" "$tooltip_text" >"$work/tooltip.log" 2>&1 &
   tooltip_pid=$!
-  form=""
-  wait_for 150 find_form || fail "scale $scale: the demo showed no form: $(cat "$work/program.log")"
+  wait_for_window 'TLumatip Example' "scale $scale: "
+  form=$window
   tooltip=""
   wait_for 100 find_tooltip || fail "scale $scale: Qt's tooltip did not show: $(cat "$work/tooltip.log")"
   read_geometry "$tooltip"

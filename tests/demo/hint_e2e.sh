@@ -27,9 +27,8 @@ work=$(mktemp -d)
 trap stop_all EXIT
 start_xvfb
 start_program "$demo"
-form=""
-find_form() { form=$(window_named 'TLumatip Example'); [ -n "$form" ]; }
-wait_for 150 find_form || fail "the demo showed no form: $(cat "$work/program.log")"
+wait_for_window 'TLumatip Example'
+form=$window
 read_geometry "$form"
 form_left=$win_left
 form_top=$win_top

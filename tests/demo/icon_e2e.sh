@@ -19,9 +19,8 @@ work=$(mktemp -d)
 trap stop_all EXIT
 start_xvfb
 start_program "$demo"
-form=""
-find_form() { form=$(window_named "$caption"); [ -n "$form" ]; }
-wait_for 150 find_form || fail "no window '$caption' appeared; demo output: $(cat "$work/program.log")"
+wait_for_window "$caption"
+form=$window
 
 # _NET_WM_ICON holds images one after the other: width, height, then the pixels as ARGB numbers.
 property=$(xprop -id "$form" -notype -f _NET_WM_ICON 32c _NET_WM_ICON)

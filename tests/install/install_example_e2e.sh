@@ -27,9 +27,7 @@ mkdir -p "$work"
 trap stop_all EXIT
 start_xvfb
 start_program "$example" --quit-after "$quit_after"
-window=""
-find_window() { window=$(window_named "$caption"); [ -n "$window" ]; }
-wait_for 150 find_window || fail "no window '$caption' appeared: $(cat "$work/program.log")"
+wait_for_window "$caption"
 read_geometry "$window"
 left=$win_left
 top=$win_top

@@ -106,6 +106,25 @@ rest_at() {
   }
   wait_for 5 settled || fail "the screen under the pointer does not settle"
 }
+# Polls `condition` like wait_for, but counts only the polls after which $hint_box is as it was:
+# a hint still growing or moving is the program at work, however slowly a loaded machine runs it,
+# and the limit is on polls without progress (with ten times as many polls in all).
+wait_for_hint() {
+  local limit=$1 idle=0 polls=0 last=""
+  shift
+  while [ "$idle" -lt "$limit" ] && [ "$polls" -lt $((limit * 10)) ]; do
+    "$@" && return 0
+    if [ "$hint_box" = "$last" ]; then
+      idle=$((idle + 1))
+    else
+      idle=0
+      last=$hint_box
+    fi
+    polls=$((polls + 1))
+    sleep 0.1
+  done
+  return 1
+}
 # Waits until the hint stands at rest with its top-left corner at ($1, $2), polling $4 times (40
 # by default): sets hint_box.
 await_hint_at() {
@@ -116,7 +135,7 @@ await_hint_at() {
     hint_box=$(changed_box "$work/below.png" "$work/hint.png" "$right_area")
     [ -n "$hint_box" ] && [ "$(cut -d' ' -f3,4 <<<"$hint_box")" = "$want" ]
   }
-  wait_for "${4:-40}" at_rest || fail "no hint at rest at $1,$2 ($3); changed: ${hint_box:-nothing}"
+  wait_for_hint "${4:-40}" at_rest || fail "no hint at rest at $1,$2 ($3); changed: ${hint_box:-nothing}"
   read -r hint_width hint_height hint_left hint_top <<<"$hint_box"
   [ "$hint_width" -ge 60 ] && [ "$hint_height" -ge 18 ] || fail "implausible hint $hint_box ($3)"
   [ $((hint_left + hint_width)) -le $((right_window_left + right_output[0])) ] &&
@@ -167,7 +186,7 @@ await_hint_above() {
     read -r w h l t <<<"$hint_box"
     [ -n "$hint_box" ] && [ "$l" = "$cursor_x" ] && [ $((t + h)) = "$cursor_y" ]
   }
-  wait_for 40 above || fail "no hint above the cursor at $cursor_x,$cursor_y over TrackBar4; changed: ${hint_box:-nothing}"
+  wait_for_hint 40 above || fail "no hint above the cursor at $cursor_x,$cursor_y over TrackBar4; changed: ${hint_box:-nothing}"
 }
 await_hint_above
 
@@ -184,7 +203,7 @@ flipped_left() {
   read -r w h l t <<<"$hint_box"
   [ -n "$hint_box" ] && [ $((l + w)) = "$right_edge" ] && [ "$t" = $((cursor_y + cursor_gap)) ] && [ "$l" -lt "$cursor_x" ]
 }
-wait_for 40 flipped_left || fail "no hint against the right edge $right_edge over Exit; changed: ${hint_box:-nothing}"
+wait_for_hint 40 flipped_left || fail "no hint against the right edge $right_edge over Exit; changed: ${hint_box:-nothing}"
 
 # 6. Nothing from Qt's wayland plugin, in either program.
 for log in "$work/program.log" "$work/other.log"; do
