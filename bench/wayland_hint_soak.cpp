@@ -70,14 +70,15 @@ int main(int argc, char** argv) {
             last = tip.HintWindow();
             if (++shown % ReportEvery == 0)
                 std::printf("%6ld hints in %5.1f s, resident %ld KiB\n", shown,
-                            clock.elapsed() / 1000.0, residentKiB());
+                            static_cast<double>(clock.elapsed()) / 1000.0, residentKiB());
             std::fflush(stdout);
         }
         if (shown >= hints) {
             QCoreApplication::quit();
             return;
         }
-        const QString text = QString::fromUtf8(Texts[asked++ % std::size(Texts)]);
+        const QString text =
+            QString::fromUtf8(Texts[static_cast<std::size_t>(asked++) % std::size(Texts)]);
         QToolTip::showText(button->mapToGlobal(TipSpot), text, button);
     });
     pace.start(HintEveryMs);

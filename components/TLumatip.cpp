@@ -391,8 +391,7 @@ void TLumatip::DrawHintText(const QString& text, TRect& rect, bool measure, bool
 // ---- The picture ---------------------------------------------------------------------------
 
 void TLumatip::PaintHDC(int W, int H, int X, int Y) {
-    FBitmap->SetWidth(W);
-    FBitmap->SetHeight(H);
+    FBitmap->SetSize(W, H); // one resize: width and height apart would size the pixels twice
     TCanvas* canvas = FBitmap->Canvas();
     FBkGradient->Draw(canvas->Handle(), 0, 0, W, H);
     if (FShowRect)
