@@ -41,6 +41,8 @@ constexpr int MillisecondsPerSecond = 1000;
 constexpr int HintWaitMs = 4000;
 // Where the mouse waits between probes: off the window.
 constexpr QPoint OffTheWindow{900, 700};
+// Time for the move off the window to reach the program before the probe looks for hints.
+constexpr int SettleMs = 50;
 const char* const HintTitle = "Lumatip";
 // From the left edge of a tree row into its first cell.
 constexpr int ItemInset = 20;
@@ -112,7 +114,10 @@ bool hintUp() {
 // Rests the mouse at `pos` and reports what came up within HintWaitMs.
 void probe(const char* what, const QPoint& pos) {
     QCursor::setPos(OffTheWindow);
-    QTest::qWait(MillisecondsPerSecond / 2);
+    // The last probe's hint goes first, so that what comes up below is this place's own.
+    QTest::qWait(SettleMs);
+    if (!QTest::qWaitFor([] { return !hintUp() && !QToolTip::isVisible(); }, HintWaitMs))
+        std::printf("%s: the last hint stayed up\n", what);
     QCursor::setPos(pos);
     const bool any = QTest::qWaitFor([] { return hintUp() || QToolTip::isVisible(); }, HintWaitMs);
     std::printf("%s: lumatip=%s qt=%s\n", what, any && hintUp() ? "yes" : "no",
