@@ -30,13 +30,15 @@ unset QT_STYLE_OVERRIDE LUMATIP_BASE_STYLE
 
 # Places on the screen, in the programs' first layout on a 1280x1024 Xvfb without a window manager.
 toolbar_button="28 40"
-designer_widget_box_item="70 325"
+designer_widget_box_item="70 333"
 designer_property_name="440 398"
 designer_property_value="560 398"
 linguist_strings_item="400 130"
 file_menu="16 10"
 first_menu_entry="40 40"
 away="1270 1010"
+# Right of the value's text, within its cell.
+value_cell_probe=120
 
 # True while a hint window (X11 class LumatipClass) is mapped.
 hint_up() {
@@ -111,7 +113,8 @@ start_xvfb
 
 # ---- designer, with a small form ------------------------------------------------------------------
 name=designer
-title="Qt Designer"
+# Qt 6.7 renamed the program "Qt Widgets Designer".
+title="Qt (Widgets )?Designer"
 cat >"$work/form.ui" <<'UI'
 <?xml version="1.0" encoding="UTF-8"?>
 <ui version="4.0">
@@ -137,11 +140,22 @@ expect_menu_opens_and_closes
 # Typing: the form's objectName, renamed in the property editor with a hint up, saved by designer.
 xdotool mousemove $designer_property_value
 wait_for 50 hint_up || fail "no hint on the property's value"
+# The editor opens on the value with a background of its own: typing waits for it.
+read -r value_x value_y <<<"$designer_property_value"
+cell_colour() {
+  screenshot "$work/cell.png"
+  pixel_of "$work/cell.png" $((value_x + value_cell_probe)) "$value_y"
+}
+cell_before=$(cell_colour)
+editor_open() { [ "$(cell_colour)" != "$cell_before" ]; }
 xdotool click --repeat 2 1
-sleep 0.5
+wait_for 50 editor_open || fail "no editor opened on the property's value"
+echo "designer: an editor opened on the value (its cell from $cell_before to $(cell_colour))"
 xdotool key ctrl+a
 xdotool type --delay 30 "renamedForm"
-xdotool key Return ctrl+s
+xdotool key Return
+screenshot "$shots/$name-typed.png"
+xdotool key ctrl+s
 wait_for 50 grep -q 'name="renamedForm"' "$work/form.ui" || fail "designer did not save what was typed"
 [ "$(focused_window)" = "$main_window" ] || fail "designer lost the focus"
 echo "designer: typed \"renamedForm\" into the property editor and saved it"
