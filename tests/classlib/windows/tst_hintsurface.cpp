@@ -91,8 +91,12 @@ bool clearOfCorners(int x, int y, const QSize& deviceSize) {
 class Screen {
 public:
     virtual ~Screen() = default;
-    // Whether anything of a hint shows at `area`.
-    virtual bool ShowsHint(THintWindow& hint, const QRect& area) = 0;
+    // Whether anything of a hint shows at `area`: where Qt paints it, whether its window is
+    // exposed.
+    virtual bool ShowsHint(THintWindow& hint, const QRect& /*area*/) {
+        return hint.isVisible() && hint.windowHandle() != nullptr &&
+               hint.windowHandle()->isExposed();
+    }
     // The device pixels of `area`, premultiplied where the alpha is in them.
     virtual QImage Pixels(THintWindow& hint, const QRect& area) = 0;
     // Where those pixels lie: in the window's device pixels where they come from the window.
@@ -113,10 +117,6 @@ public:
 // and mask are the window's, as a compositor would apply them.
 class OffscreenScreen : public Screen {
 public:
-    bool ShowsHint(THintWindow& hint, const QRect& /*area*/) override {
-        return hint.isVisible() && hint.windowHandle() != nullptr &&
-               hint.windowHandle()->isExposed();
-    }
     QImage Pixels(THintWindow& hint, const QRect& area) override {
         QPaintDevice* device =
             hint.backingStore() != nullptr ? hint.backingStore()->paintDevice() : nullptr;
@@ -138,10 +138,6 @@ public:
 // A translucent window (Wayland, framebuffers): its paint, as the compositor gets it.
 class TranslucentScreen : public Screen {
 public:
-    bool ShowsHint(THintWindow& hint, const QRect& /*area*/) override {
-        return hint.isVisible() && hint.windowHandle() != nullptr &&
-               hint.windowHandle()->isExposed();
-    }
     QImage Pixels(THintWindow& hint, const QRect& area) override {
         return hint.grab()
             .toImage()
