@@ -2,6 +2,7 @@
 
 #include "DesktopLook.h"
 #include "LumatipHintsComponent.h"
+#include "LumatipLogging.h"
 #include "TLumatip.h"
 #include "TZelvarGradient.h"
 #include "app/ApplicationAttach.h"
@@ -214,7 +215,7 @@ LumatipHints::Private::Private(LumatipHints& owner) : ComponentHolder(&owner), q
     FAwake.setSingleShot(true);
     connect(&FAwake, &QTimer::timeout, this, [this] { FallAsleep(); });
     if (widgetApplication() == nullptr) {
-        std::fputs("lumatip: LumatipHints needs a QApplication; Qt's tooltips stay\n", stderr);
+        qCWarning(lcLumatip, "LumatipHints needs a QApplication; Qt's tooltips stay");
         return;
     }
     // Styles, palettes and effects are not ready while the QApplication is being built.
