@@ -103,7 +103,7 @@ void TLumatip::Init() {
         [this](std::string& hintStr, bool& canShow, THintInfo& hintInfo) {
             OnShowHint(hintStr, canShow, hintInfo);
         },
-        this);
+        this, TShowHintReads::HintInfo);
 }
 
 void TLumatip::SetShowDelay(int value) {

@@ -260,9 +260,11 @@ void TApplication::SetOnHint(TNotifyEvent handler, const void* boundTo) {
     FOnHintBoundTo = FOnHint ? boundTo : nullptr;
 }
 
-void TApplication::SetOnShowHint(TShowHintEvent handler, const void* boundTo) {
+void TApplication::SetOnShowHint(TShowHintEvent handler, const void* boundTo,
+                                 TShowHintReads reads) {
     FOnShowHint = std::move(handler);
     FOnShowHintBoundTo = FOnShowHint ? boundTo : nullptr;
+    FOnShowHintReads = reads;
 }
 
 void TApplication::CheckHint() {
@@ -282,6 +284,10 @@ bool TApplication::ActivateHint(THintInfo& info) {
     // Taken before the handler runs, so that a control it destroys shows as gone.
     QWidget* const toldControl = info.HintControl;
     const QPointer<QWidget> control = toldControl;
+    if (FOnShowHint && FOnShowHintReads == TShowHintReads::HintStr && info.HintStr.empty())
+        info.HintStr = TCodePage::FromUnicode(info.HintText);
+    // What the handler was told, so that a hint string it left alone shows as it was written.
+    const std::string toldHintStr = info.HintStr;
     if (FOnShowHint) {
         const TShowHintEvent handler = FOnShowHint;
         bool completed = false;
@@ -294,14 +300,17 @@ bool TApplication::ActivateHint(THintInfo& info) {
     // The handler may have destroyed the control it was told about.
     if (info.HintControl == toldControl && !control)
         return false;
-    if (!canShow || info.HintStr.empty() || info.HintControl == nullptr)
+    if (!canShow || info.HintControl == nullptr)
+        return false;
+    if (info.HintStr != toldHintStr || info.HintText.isEmpty())
+        info.HintText = TCodePage::ToUnicode(info.HintStr);
+    if (info.HintText.isEmpty())
         return false;
     if (FHintTracker) {
         FHintTracker->ShowStandardHint(info);
     } else {
         const TRect& area = info.CursorRect;
-        QToolTip::showText(QPoint(info.HintPos.X, info.HintPos.Y),
-                           TCodePage::ToUnicode(info.HintStr), info.HintControl,
+        QToolTip::showText(QPoint(info.HintPos.X, info.HintPos.Y), info.HintText, info.HintControl,
                            QRect(area.Left, area.Top, area.Width(), area.Height()),
                            info.HideTimeout);
     }

@@ -33,6 +33,10 @@ class TMainFormWatcher;
 using TShowHintEvent =
     std::function<void(std::string& HintStr, bool& CanShow, THintInfo& HintInfo)>;
 
+// What a show-hint handler reads: HintStr, or only HintInfo (whose Request keeps a Qt text in
+// Unicode). Only for a handler that reads HintStr is a Qt text converted to the code page.
+enum class TShowHintReads { HintStr, HintInfo };
+
 // The exception event: replaces the standard exception dialog. An exception outside the
 // Exception family arrives as an Exception with an empty message.
 using TExceptionEvent = std::function<void(TObject* sender, const Exception& e)>;
@@ -126,7 +130,8 @@ public:
 
     // Raised when a hint is due; see TShowHintEvent.
     const TShowHintEvent& OnShowHint() const { return FOnShowHint; }
-    void SetOnShowHint(TShowHintEvent handler, const void* boundTo = nullptr);
+    void SetOnShowHint(TShowHintEvent handler, const void* boundTo = nullptr,
+                       TShowHintReads reads = TShowHintReads::HintStr);
     const void* OnShowHintBoundTo() const { return FOnShowHintBoundTo; }
 
     // Handles the mouse events Qt has delivered so far now rather than once the event queue is
@@ -182,6 +187,7 @@ private:
     const void* FOnHintBoundTo = nullptr;
     TShowHintEvent FOnShowHint;
     const void* FOnShowHintBoundTo = nullptr;
+    TShowHintReads FOnShowHintReads = TShowHintReads::HintStr;
     std::unique_ptr<TMouse> FMouse;
     std::unique_ptr<TScreen> FScreen;
     std::unique_ptr<THintTracker> FHintTracker;

@@ -6,6 +6,8 @@
 #include "graphics/Colors.h"
 #include "graphics/TRect.h"
 
+#include <QString>
+
 #include <string>
 
 class QWidget;
@@ -34,8 +36,13 @@ struct CLASSLIB_EXPORT THintInfo {
     int ReshowTimeout = 0;
     // Milliseconds the standard hint stays on screen.
     int HideTimeout = 0;
-    // The short part of the control's hint, in the ANSI code page.
+    // The short part of the control's hint, in the ANSI code page. For a Qt text it is made from
+    // HintText only for a show-hint handler that reads it, so that no Qt text passes the code page
+    // on its way to the screen.
     std::string HintStr;
+    // The hint of a Qt text as written (its short part is all of it); empty for the class
+    // library's hints. Once the handler is done, the text the standard hint shows.
+    QString HintText;
     // The hint itself, as the component shows it: the application's current hint text with its
     // dialect, the control, the cursor, the monitor and the window it belongs to.
     THintRequest Request;

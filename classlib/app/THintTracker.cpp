@@ -4,7 +4,6 @@
 #include "app/THintInfo.h"
 #include "app/THintSource.h"
 #include "strings/CallGuarded.h"
-#include "strings/TCodePage.h"
 
 #include <QApplication>
 #include <QDynamicPropertyChangeEvent>
@@ -158,14 +157,9 @@ void THintTracker::Check() {
 
 void THintTracker::ShowStandardHint(const THintInfo& info) {
     const TRect& area = info.CursorRect;
-    // A Qt text the handler left alone shows as written, not as the code page holds it.
-    const THintRequest& request = info.Request;
-    const bool qtText =
-        request.Dialect == THintDialect::Qt && info.HintStr == TCodePage::FromUnicode(request.Text);
-    FTaker.ShowStandardHint(
-        QPoint(info.HintPos.X, info.HintPos.Y),
-        qtText ? request.Text : TCodePage::ToUnicode(info.HintStr), info.HintControl,
-        QRect(area.Left, area.Top, area.Width(), area.Height()), info.HideTimeout);
+    FTaker.ShowStandardHint(QPoint(info.HintPos.X, info.HintPos.Y), info.HintText, info.HintControl,
+                            QRect(area.Left, area.Top, area.Width(), area.Height()),
+                            info.HideTimeout);
 }
 
 QWidget* THintTracker::WidgetAt(const QPoint& screenPos) {
@@ -366,9 +360,9 @@ void THintTracker::Activate() {
     // A Qt text shows where Qt would show it; the class library's forms show hints inactive too.
     if (FSource.Dialect == THintDialect::Qt && !qtShowsToolTipIn(control))
         return;
-    THintInfo info = HintInfoFor(control, FSource.Dialect == THintDialect::Qt
-                                              ? TCodePage::FromUnicode(FSource.Text)
-                                              : FSource.ShortHint);
+    THintInfo info = FSource.Dialect == THintDialect::Qt
+                         ? HintInfoFor(control, {}, FSource.Text)
+                         : HintInfoFor(control, FSource.ShortHint, {});
     RaiseShowHint(info);
 }
 
@@ -385,12 +379,14 @@ void THintTracker::ActivateProgramTip() {
     FApplication.SetHintText(tip, THintDialect::Qt);
     if (!control)
         return;
-    THintInfo info = HintInfoFor(control, TCodePage::FromUnicode(tip));
+    THintInfo info = HintInfoFor(control, {}, tip);
     FHintControl = control;
     RaiseShowHint(info);
 }
 
-THintInfo THintTracker::HintInfoFor(QWidget* control, const std::string& hintStr) const {
+// A Qt text goes as written: the application converts it only for a handler that reads HintStr.
+THintInfo THintTracker::HintInfoFor(QWidget* control, const std::string& hintStr,
+                                    const QString& hintText) const {
     THintInfo info;
     info.HintControl = control;
     info.HintPos = toPoint(FMouseGlobal);
@@ -399,6 +395,7 @@ THintInfo THintTracker::HintInfoFor(QWidget* control, const std::string& hintStr
     info.CursorPos = toPoint(MouseIn(control));
     info.HideTimeout = kHintHidePauseMs;
     info.HintStr = hintStr;
+    info.HintText = hintText;
     info.Request = FApplication.MakeHintRequest(control, info.HintPos);
     return info;
 }

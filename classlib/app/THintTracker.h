@@ -38,7 +38,7 @@ public:
     // Handles the mouse events delivered so far now, instead of once the event queue is empty,
     // and reads the hint under the mouse again.
     void Check();
-    // Shows the standard hint (Qt's tooltip) of `info`.
+    // Shows the standard hint (Qt's tooltip) of `info`: its HintText.
     void ShowStandardHint(const THintInfo& info);
 
     // Whether one of its timers runs; none does while the mouse rests and no hint is due.
@@ -80,7 +80,8 @@ private:
     void FollowHintControl(const TMouseSource& source, bool moved);
     void Activate();
     void ActivateProgramTip();
-    THintInfo HintInfoFor(QWidget* control, const std::string& hintStr) const;
+    THintInfo HintInfoFor(QWidget* control, const std::string& hintStr,
+                          const QString& hintText) const;
     bool RaiseShowHint(THintInfo& info);
     QPoint MouseIn(const QWidget* widget) const;
 

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -21,6 +23,11 @@ constexpr std::array<int, 10> SingleByteCodePages = {874,  1250, 1251, 1252, 125
                                                      1254, 1255, 1256, 1257, 1258};
 
 int currentCodePage = DefaultCodePage;
+
+// glibc's name for the host's wchar_t: UCS-4 in the host's byte order, as QString::toUcs4 gives.
+constexpr const char* WideName = "WCHAR_T";
+static_assert(sizeof(wchar_t) == sizeof(char32_t), "the wide characters are UCS-4");
+constexpr char32_t ReplacementCharacter = 0xFFFD;
 
 std::string iconvName(int codePage) {
     return "CP" + std::to_string(codePage);
@@ -45,50 +52,58 @@ private:
     iconv_t FHandle;
 };
 
-// Converts the whole text in one go; a unit the target cannot hold becomes `replacement` and the
-// conversion goes on behind it, instead of ending there.
-std::vector<char> convert(iconv_t cd, const char* data, std::size_t size, std::size_t unit,
-                          const std::vector<char>& replacement) {
-    std::vector<char> out(size * 4 + 16);
+// The most units one call of iconv sees. A unit the code page lacks stops iconv, and glibc may
+// convert everything it was handed up to there once more before it reports where; handing it
+// bounded pieces keeps a text with many such units linear in its length.
+constexpr std::size_t PieceUnits = 1024;
+
+std::atomic<std::uint64_t> conversionCount{0};
+
+// Converts the whole text; a unit the target cannot hold becomes `replacement` and the conversion
+// goes on behind it, instead of ending there.
+template <class In, class Out>
+std::vector<Out> convert(iconv_t cd, const In* data, std::size_t count, Out replacement) {
+    conversionCount.fetch_add(1, std::memory_order_relaxed);
+    std::vector<Out> out(count);
     std::size_t written = 0;
-    char* in = const_cast<char*>(data);
-    std::size_t inLeft = size;
+    std::size_t read = 0;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    while (inLeft > 0) {
-        char* outPtr = out.data() + written;
-        std::size_t outLeft = out.size() - written;
+    while (read < count) {
+        const std::size_t piece = std::min(count - read, PieceUnits);
+        char* in = reinterpret_cast<char*>(const_cast<In*>(data + read));
+        std::size_t inLeft = piece * sizeof(In);
+        char* outPtr = reinterpret_cast<char*>(out.data() + written);
+        std::size_t outLeft = (out.size() - written) * sizeof(Out);
         const std::size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-        written = static_cast<std::size_t>(outPtr - out.data());
+        read += piece - inLeft / sizeof(In);
+        written = out.size() - outLeft / sizeof(Out);
         if (result != static_cast<std::size_t>(-1))
-            break;
+            continue;
         if (errno == E2BIG) {
             out.resize(out.size() * 2);
             continue;
         }
         // EILSEQ or EINVAL: replace the unit that stopped the conversion and go on after it.
-        const std::size_t skip = std::min(unit, inLeft);
-        in += skip;
-        inLeft -= skip;
-        if (out.size() - written < replacement.size())
-            out.resize(out.size() * 2 + replacement.size());
-        std::copy(replacement.begin(), replacement.end(),
-                  out.begin() + static_cast<std::ptrdiff_t>(written));
-        written += replacement.size();
+        ++read;
+        if (written == out.size())
+            out.resize(out.size() * 2);
+        out[written++] = replacement;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
     out.resize(written);
     return out;
 }
 
-// The converter between the current code page and `unicodeName`, opened once per code page.
-iconv_t converter(bool toUnicode, const char* unicodeName) {
+// The converter between the current code page and the host's wide characters (UCS-4 in glibc),
+// opened once per code page: a single step each way, so a refused unit costs no second pass.
+iconv_t converter(bool toUnicode) {
     thread_local std::unique_ptr<IconvHandle> handles[2];
     thread_local int openedFor[2] = {0, 0};
     const int slot = toUnicode ? 0 : 1;
     if (!handles[slot] || openedFor[slot] != currentCodePage) {
         const std::string ansiName = iconvName(currentCodePage);
-        handles[slot] = toUnicode ? std::make_unique<IconvHandle>(unicodeName, ansiName)
-                                  : std::make_unique<IconvHandle>(ansiName, unicodeName);
+        handles[slot] = toUnicode ? std::make_unique<IconvHandle>(WideName, ansiName)
+                                  : std::make_unique<IconvHandle>(ansiName, WideName);
         openedFor[slot] = currentCodePage;
     }
     if (!handles[slot]->valid())
@@ -106,7 +121,7 @@ void TCodePage::SetCurrent(int codePage) {
     bool known = false;
     for (const int candidate : SingleByteCodePages)
         known = known || candidate == codePage;
-    if (!known || !IconvHandle("UTF-16LE", iconvName(codePage)).valid())
+    if (!known || !IconvHandle(WideName, iconvName(codePage)).valid())
         throw EConvertError("Code page " + std::to_string(codePage) +
                             " is not a single-byte Windows code page");
     currentCodePage = codePage;
@@ -115,11 +130,9 @@ void TCodePage::SetCurrent(int codePage) {
 QString TCodePage::ToUnicode(const std::string& ansi) {
     if (ansi.empty())
         return {};
-    const std::vector<char> replacement = {'\xFD', '\xFF'};
-    const std::vector<char> utf16 =
-        convert(converter(true, "UTF-16LE"), ansi.data(), ansi.size(), 1, replacement);
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(utf16.data()),
-                              static_cast<qsizetype>(utf16.size() / 2));
+    const std::vector<char32_t> ucs4 =
+        convert(converter(true), ansi.data(), ansi.size(), ReplacementCharacter);
+    return QString::fromUcs4(ucs4.data(), static_cast<qsizetype>(ucs4.size()));
 }
 
 std::string TCodePage::FromUnicode(const QString& text) {
@@ -127,9 +140,12 @@ std::string TCodePage::FromUnicode(const QString& text) {
         return {};
     const QList<uint> ucs4 = text.toUcs4();
     const std::vector<char> ansi =
-        convert(converter(false, "UCS-4LE"), reinterpret_cast<const char*>(ucs4.data()),
-                static_cast<std::size_t>(ucs4.size()) * sizeof(uint), sizeof(uint), {'?'});
+        convert(converter(false), ucs4.data(), static_cast<std::size_t>(ucs4.size()), '?');
     return {ansi.begin(), ansi.end()};
+}
+
+std::uint64_t TCodePage::Conversions() {
+    return conversionCount.load(std::memory_order_relaxed);
 }
 
 } // namespace classlib

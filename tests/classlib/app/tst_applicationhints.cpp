@@ -3,6 +3,7 @@
 #include "app/THintTracker.h"
 #include "graphics/TDeviceContext.h"
 #include "strings/Exceptions.h"
+#include "strings/TCodePage.h"
 #include "windows/WindowApi.h"
 
 #include <QApplication>
@@ -129,6 +130,8 @@ private slots:
     void toolTipIsNotAskedForAtEveryMove();
     void qtTextShowsInTheActiveWindowOnly_data();
     void qtTextShowsInTheActiveWindowOnly();
+    void qtTextPassesNoCodePageOnItsWay_data();
+    void qtTextPassesNoCodePageOnItsWay();
 
 private:
     void recordShowHint(bool canShow);
@@ -428,6 +431,51 @@ void TestApplicationHints::qtTextShowsInTheActiveWindowOnly() {
     // The rest is over once no timer of the hint machinery runs.
     QTRY_VERIFY(!app->HintTracker()->TimerActive());
     QCOMPARE(showHintCalls.size(), std::size_t(shown ? 1 : 0));
+}
+
+void TestApplicationHints::qtTextPassesNoCodePageOnItsWay_data() {
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QByteArray>("ansi");
+    const QString cyrillic = QString::fromUtf8("\xD0\x96");
+    QTest::newRow("cyrillic, 1251") << 1251 << cyrillic << QByteArray("\xC6");
+    QTest::newRow("cyrillic, 1252") << 1252 << cyrillic << QByteArray("?");
+    QTest::newRow("zero width space") << 1252 << QString(QChar(0x200B)) << QByteArray("?");
+    QTest::newRow("combining acute") << 1252 << QString::fromUtf8("e\xCC\x81") << QByteArray("e?");
+}
+
+// A Qt tooltip goes to the show-hint handler that reads the hint info and to the standard hint as
+// written, over any number of moves, without a conversion to the code page; Hint() converts it
+// when read, once.
+void TestApplicationHints::qtTextPassesNoCodePageOnItsWay() {
+    QFETCH(int, codePage);
+    QFETCH(QString, unit);
+    QFETCH(QByteArray, ansi);
+    constexpr int Repeats = 3000;
+    TCodePage::SetCurrent(codePage);
+    const QString text = unit.repeated(Repeats);
+    form->plain->setToolTip(text);
+    app->SetOnHint(nullptr);
+    std::vector<QString> told;
+    app->SetOnShowHint([&](std::string&, bool&, THintInfo& info) { told.push_back(info.HintText); },
+                       nullptr, TShowHintReads::HintInfo);
+
+    const std::uint64_t before = TCodePage::Conversions();
+    for (int x = 5; x < 45; x += 5) {
+        HintWindow::deliverAt(form->plain, QPoint(x, 10));
+        app->CheckHint();
+    }
+    QTRY_COMPARE(told.size(), std::size_t(1));
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(told.front(), text);
+    QCOMPARE(QToolTip::text(), text);
+    QCOMPARE(app->HintText(), text);
+    QCOMPARE(TCodePage::Conversions(), before);
+
+    QCOMPARE(app->Hint(), ansi.repeated(Repeats).toStdString());
+    QCOMPARE(app->Hint(), ansi.repeated(Repeats).toStdString());
+    QCOMPARE(TCodePage::Conversions(), before + 1);
+    TCodePage::SetCurrent(1252);
 }
 
 QTEST_MAIN(TestApplicationHints)

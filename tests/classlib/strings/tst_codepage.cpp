@@ -14,6 +14,8 @@ private slots:
     void bulletIsTheHeaderMarker();
     void roundTripsWindows1252();
     void replacesWhatTheCodePageCannotHold();
+    void longTextsWithManyRefusedCharacters_data();
+    void longTextsWithManyRefusedCharacters();
     void selectsAnotherCodePage();
     void refusesUnknownCodePages();
 };
@@ -52,6 +54,32 @@ void TestCodePage::replacesWhatTheCodePageCannotHold() {
                                   "b"),
              QString::fromUtf8("a\xEF\xBF\xBD"
                                "b"));
+}
+
+void TestCodePage::longTextsWithManyRefusedCharacters_data() {
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QByteArray>("ansi");
+    QTest::newRow("cyrillic") << QString::fromUtf8("\xD0\x96") << QByteArray("?");
+    QTest::newRow("zero width space") << QString(QChar(0x200B)) << QByteArray("?");
+    QTest::newRow("combining acute") << QString::fromUtf8("e\xCC\x81") << QByteArray("e?");
+    QTest::newRow("emoji") << QString::fromUtf8("\xF0\x9F\x98\x80") << QByteArray("?");
+}
+
+// Every character the code page lacks, on both sides of every piece iconv is handed, becomes one
+// "?", and what lies between them survives.
+void TestCodePage::longTextsWithManyRefusedCharacters() {
+    QFETCH(QString, unit);
+    QFETCH(QByteArray, ansi);
+    constexpr int Repeats = 5000;
+    QString text;
+    std::string expected;
+    for (int i = 0; i < Repeats; ++i) {
+        text += i % 7 == 0 ? QStringLiteral("a") + unit : unit;
+        expected += i % 7 == 0 ? "a" + ansi.toStdString() : ansi.toStdString();
+    }
+    QCOMPARE(TCodePage::FromUnicode(text), expected);
+    const std::string undefined(Repeats, '\x81');
+    QCOMPARE(TCodePage::ToUnicode(undefined), QString(Repeats, QChar(0xFFFD)));
 }
 
 void TestCodePage::selectsAnotherCodePage() {
