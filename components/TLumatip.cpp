@@ -43,6 +43,11 @@ int clampDelay(int value) {
     return value < 0 ? 0 : value;
 }
 
+bool holdsTwoMarkers(const QString& text) {
+    const qsizetype first = text.indexOf(HintLayout::HeaderMarker);
+    return first >= 0 && text.indexOf(HintLayout::HeaderMarker, first + 1) >= 0;
+}
+
 // A null source is refused in the words of TPersistent::Assign, before anything is copied.
 void assignFont(TFont& target, const TFont* source) {
     if (source == nullptr)
@@ -207,9 +212,8 @@ void TLumatip::ShowLumatip(const THintRequest& request) {
     if (FHintWnd == 0)
         return;
     // Named before it shows, so that assistive technology reads the whole hint as it appears.
-    SetWindowTextW(
-        FHintWnd, QtDialect() ? HintLayout::AccessibleQtText(FHeader, QtPlainText(FText, FRichText))
-                              : HintLayout::AccessibleText(FHeader, FText));
+    SetWindowTextW(FHintWnd, QtDialect() ? HintLayout::AccessibleQtText(FHeader, BodyPlainText())
+                                         : HintLayout::AccessibleText(FHeader, FText));
     SetWindowOwner(FHintWnd, FRequest.Window);
     ShowWindow(FHintWnd, SW_SHOWNOACTIVATE);
     FExpanded = !FSmart;
@@ -311,13 +315,17 @@ void TLumatip::HintParser() {
         FHeader = std::move(hint.Header);
         FText = std::move(hint.Body);
     } else if (IsQtRichText(FRequest.Text)) {
-        // The header of rich text is read from its plain first line; the body stays rich.
-        HintLayout::ParsedHint hint = HintLayout::ParseQtRichHint(
-            FRequest.Text,
-            QtPlainText(FRequest.Text.first(std::min(FRequest.Text.size(), RichHeaderReach)),
-                        true));
+        // The header of rich text is read from its plain first line; the body stays rich. Only a
+        // text with two markers in its markup has a header, so no other is read as plain text.
+        HintLayout::ParsedHint hint =
+            holdsTwoMarkers(FRequest.Text)
+                ? HintLayout::ParseQtRichHint(
+                      FRequest.Text, QtPlainText(FRequest.Text.first(std::min(FRequest.Text.size(),
+                                                                              RichHeaderReach)),
+                                                 true))
+                : HintLayout::ParsedHint{QString(), FRequest.Text};
         FRichText = true;
-        FHeader = QtPlainText(hint.Header, true);
+        FHeader = hint.Header.isEmpty() ? QString() : QtPlainText(hint.Header, true);
         FText = std::move(hint.Body);
     } else {
         HintLayout::ParsedHint hint = HintLayout::ParseQtHint(FRequest.Text);
@@ -378,14 +386,25 @@ void TLumatip::DrawHintText(const QString& text, TRect& rect, bool measure, bool
                   DT_WORDBREAK | (measure ? DT_CALCRECT : 0));
         return;
     }
+    DrawQtText(dc, text, &rect, QtFormat(rich) | (measure ? std::uint32_t{QtTextCalcRect} : 0U));
+}
+
+std::uint32_t TLumatip::QtFormat(bool rich) const {
     std::uint32_t format = QtTextWordBreak;
-    if (measure)
-        format |= QtTextCalcRect;
     if (rich)
         format |= QtTextRich;
     if (FRequest.Direction == Qt::RightToLeft)
         format |= QtTextRightToLeft;
-    DrawQtText(dc, text, &rect, format);
+    return format;
+}
+
+// A rich body reads as the document measured for it, which is not parsed a second time for this.
+QString TLumatip::BodyPlainText() {
+    if (!FRichText)
+        return FText;
+    TCanvas* canvas = FBitmap->Canvas();
+    canvas->SetFont(*FTextFont);
+    return QtDrawnPlainText(canvas->Handle(), FText, HintLayout::MeasuringWidth, QtFormat(true));
 }
 
 // ---- The picture ---------------------------------------------------------------------------

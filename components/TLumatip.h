@@ -167,6 +167,10 @@ private:
     void FollowCursor();
     // Measures (QtTextCalcRect) or draws one of the texts in the canvas's font by its dialect.
     void DrawHintText(const QString& text, TRect& rect, bool measure, bool rich);
+    // The layout flags of a Qt text by the request's direction.
+    std::uint32_t QtFormat(bool rich) const;
+    // The body as assistive technology reads it: a rich body without its markup.
+    QString BodyPlainText();
     bool QtDialect() const { return FRequest.Dialect == THintDialect::Qt; }
     void DestroyHint();
     void StopTimers();

@@ -52,17 +52,33 @@ void QtTextCache::Entry::Fill(const QString& text, const QFont& font, const Shap
     // The empty text has no line, as an empty header takes no room above the body.
     if (text.isEmpty())
         return;
-    if (shape.Rich)
+    if (shape.Rich) {
         LayOutRich();
-    else
-        LayOutPlain();
+        return;
+    }
+    FPlain = std::make_unique<QTextLayout>(asPainterText(FText), FFont);
+    FPlain->setTextOption(optionFor(FShape));
+    LayOutPlainLines();
+}
+
+void QtTextCache::Entry::Resize(int width) {
+    FShape.Width = width;
+    if (FPlain)
+        LayOutPlainLines();
+    else if (FRich)
+        LayOutRichWidth();
+}
+
+// Same characters, font, kind, direction and wrapping: only the width may differ.
+bool QtTextCache::Entry::SameText(const QString& text, const QFont& font,
+                                  const Shape& shape) const {
+    return FLastUse != 0 && FShape.Rich == shape.Rich && FShape.WordBreak == shape.WordBreak &&
+           FShape.Direction == shape.Direction && FText == text && FFont == font;
 }
 
 // Lines one below the other with the font's leading between them, each starting on a whole
-// pixel, as Qt's painter sets out a label's text.
-void QtTextCache::Entry::LayOutPlain() {
-    FPlain = std::make_unique<QTextLayout>(asPainterText(FText), FFont);
-    FPlain->setTextOption(optionFor(FShape));
+// pixel, as Qt's painter sets out a label's text. The shaping of an earlier layout is kept.
+void QtTextCache::Entry::LayOutPlainLines() {
     const double leading = QFontMetricsF(FFont).leading();
     double height = -leading;
     double width = 0;
@@ -85,34 +101,47 @@ void QtTextCache::Entry::LayOutRich() {
     FRich->setDefaultFont(FFont);
     FRich->setDefaultTextOption(optionFor(FShape));
     FRich->setHtml(FText);
+    LayOutRichWidth();
+}
+
+void QtTextCache::Entry::LayOutRichWidth() {
     FRich->setTextWidth(FShape.WordBreak ? FShape.Width : -1);
     FWidth = wholePixels(FRich->idealWidth());
     FHeight = wholePixels(FRich->size().height());
 }
 
-void QtTextCache::Entry::Draw(QPainter& painter, const QPointF& origin, const QColor& color) {
+void QtTextCache::Entry::Draw(QPainter& painter, const QPointF& origin, const QColor& color,
+                              const QRectF& clip) {
     if (FPlain) {
         painter.setPen(color);
-        FPlain->draw(&painter, origin);
+        FPlain->draw(&painter, origin, {}, clip);
         return;
     }
     if (!FRich)
         return;
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, color);
+    context.clip = clip.translated(-origin);
     painter.save();
     painter.translate(origin);
     FRich->documentLayout()->draw(&painter, context);
     painter.restore();
 }
 
+QString QtTextCache::Entry::PlainText() const {
+    return FRich ? FRich->toPlainText() : FText;
+}
+
 QtTextCache::Entry& QtTextCache::Find(const QString& text, const QFont& font, const Shape& shape) {
     ++FClock;
     Entry* leastRecent = &FEntries.front();
     for (Entry& entry : FEntries) {
-        if (entry.FLastUse != 0 && entry.FShape == shape && entry.FText == text &&
-            entry.FFont == font) {
+        if (entry.SameText(text, font, shape)) {
             entry.FLastUse = FClock;
+            if (entry.FShape.Width != shape.Width) {
+                entry.Resize(shape.Width);
+                ++FLayouts;
+            }
             return entry;
         }
         if (entry.FLastUse < leastRecent->FLastUse)
@@ -120,6 +149,10 @@ QtTextCache::Entry& QtTextCache::Find(const QString& text, const QFont& font, co
     }
     leastRecent->Fill(text, font, shape);
     leastRecent->FLastUse = FClock;
+    if (!text.isEmpty()) {
+        ++FLayouts;
+        FDocumentsBuilt += shape.Rich ? 1 : 0;
+    }
     return *leastRecent;
 }
 

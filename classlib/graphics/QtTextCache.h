@@ -32,14 +32,24 @@ public:
         // Width of the widest line and height of all lines, in whole pixels.
         int Width() const { return FWidth; }
         int Height() const { return FHeight; }
-        // Draws the text with its top-left corner at `origin`, in `color`.
-        void Draw(QPainter& painter, const QPointF& origin, const QColor& color);
+        // Draws the text with its top-left corner at `origin`, in `color`, as far as it shows
+        // within `clip` (in the painter's coordinates, as origin): lines and blocks outside it are
+        // not drawn at all, so that a huge text costs what its visible part costs.
+        void Draw(QPainter& painter, const QPointF& origin, const QColor& color,
+                  const QRectF& clip);
+        // The characters a reader gets: rich text without its markup, read from the laid-out
+        // document; plain text as it is.
+        QString PlainText() const;
 
     private:
         friend class QtTextCache;
         void Fill(const QString& text, const QFont& font, const Shape& shape);
-        void LayOutPlain();
+        // The text laid out again at another width, from its shaped lines or parsed document.
+        void Resize(int width);
+        bool SameText(const QString& text, const QFont& font, const Shape& shape) const;
+        void LayOutPlainLines();
         void LayOutRich();
+        void LayOutRichWidth();
 
         QString FText;
         QFont FFont;
@@ -51,15 +61,23 @@ public:
         int FHeight = 0;
     };
 
-    // The layout of `text` in `font` shaped as `shape`: kept from an earlier call, or made now in
-    // place of the entry used least recently.
+    // The layout of `text` in `font` shaped as `shape`: kept from an earlier call, laid out again
+    // from an entry of the same text at another width (its shaping or its parsed document kept),
+    // or made now in place of the entry used least recently.
     Entry& Find(const QString& text, const QFont& font, const Shape& shape);
+
+    // How many rich texts were parsed into a document, and how many texts (plain or rich) were
+    // laid out, since the cache was made: for tools that check that a hint is built once.
+    std::uint64_t DocumentsBuilt() const { return FDocumentsBuilt; }
+    std::uint64_t Layouts() const { return FLayouts; }
 
 private:
     // A hint measures and draws header and body, and the header once more with its suffix.
     static constexpr std::size_t Capacity = 6;
     std::array<Entry, Capacity> FEntries;
     std::uint64_t FClock = 0;
+    std::uint64_t FDocumentsBuilt = 0;
+    std::uint64_t FLayouts = 0;
 };
 
 } // namespace classlib

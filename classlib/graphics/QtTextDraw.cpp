@@ -39,11 +39,19 @@ int DrawQtText(classlib::win32::HDC dc, const QString& text, TRect* rect, std::u
     QPainter* painter = dc->Painter();
     if (painter == nullptr)
         return entry.Height();
+    const QRect area(rect->Left, rect->Top, rect->Width(), rect->Height());
     painter->save();
-    painter->setClipRect(QRect(rect->Left, rect->Top, rect->Width(), rect->Height()));
-    entry.Draw(*painter, QPointF(rect->Left, rect->Top), toQColor(dc->TextColor()));
+    painter->setClipRect(area);
+    entry.Draw(*painter, QPointF(rect->Left, rect->Top), toQColor(dc->TextColor()), area);
     painter->restore();
     return entry.Height();
+}
+
+QString QtDrawnPlainText(classlib::win32::HDC dc, const QString& text, int width,
+                         std::uint32_t format) {
+    if (dc == nullptr)
+        return QtPlainText(text, (format & QtTextRich) != 0);
+    return dc->QtTexts().Find(text, dc->Font(), shapeOf(format, width)).PlainText();
 }
 
 bool IsQtRichText(const QString& text) {

@@ -33,6 +33,11 @@ enum QtTextFormat : std::uint32_t {
 CLASSLIB_EXPORT int DrawQtText(classlib::win32::HDC dc, const QString& text, TRect* rect,
                                std::uint32_t format);
 
+// What QtPlainText gives for `text`, read from the layout DrawQtText keeps in `dc` for it (in the
+// font selected in dc, with `format`, at `width`), so that a rich text is not parsed again.
+CLASSLIB_EXPORT QString QtDrawnPlainText(classlib::win32::HDC dc, const QString& text, int width,
+                                         std::uint32_t format);
+
 // Whether a Qt label would show `text` as rich text.
 CLASSLIB_EXPORT bool IsQtRichText(const QString& text);
 

@@ -4,12 +4,16 @@
 
 #include "HintLayout.h"
 #include "TZelvarGradient.h"
+#include "graphics/QtTextCache.h"
+#include "graphics/QtTextDraw.h"
 #include "graphics/TBitmap.h"
 #include "graphics/TCanvas.h"
+#include "graphics/TDeviceContext.h"
 #include "graphics/TFont.h"
 #include "graphics/TextDraw.h"
 #include "windows/WindowApi.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QImage>
 #include <QtTest>
@@ -73,6 +77,8 @@ private slots:
     void paintsAtTheDevicePixelRatio();
     void textIsDrawnAtDeviceResolution();
     void ratioFollowsTheScreenUnderTheCursor();
+    void richTextIsParsedOncePerHint_data();
+    void richTextIsParsedOncePerHint();
 
 private:
     std::unique_ptr<TApplication> app;
@@ -330,6 +336,56 @@ void TestLumatipPaint::ratioFollowsTheScreenUnderTheCursor() {
     f.requestHint(edit1Hint);
     QCOMPARE(tip.Bitmap()->DevicePixelRatio(),
              QGuiApplication::primaryScreen()->devicePixelRatio());
+}
+
+void TestLumatipPaint::richTextIsParsedOncePerHint_data() {
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<bool>("smart");
+    const auto nested = [](const QString& tag, int depth) {
+        return QStringLiteral("<%1>").arg(tag).repeated(depth) + QStringLiteral("deep") +
+               QStringLiteral("</%1>").arg(tag).repeated(depth);
+    };
+    QTest::newRow("nested spans") << "<b>Bold</b> " + nested("span", 300) << false;
+    QTest::newRow("nested divs") << "<b>Bold</b>" + nested("div", 100) << false;
+    QTest::newRow("header, smart")
+        << QStringLiteral("\u2022<b>Head</b>\u2022<i>body</i><br>line") << true;
+    QTest::newRow("table") << QStringLiteral("<table width=\"100%\"><tr><td>a</td><td>b</td></tr>"
+                                             "</table><p align=\"center\">centred</p>")
+                           << false;
+}
+
+// A rich hint is parsed once, and its growth draws the document laid out for it without laying
+// it out again; what assistive technology reads comes from that document too.
+void TestLumatipPaint::richTextIsParsedOncePerHint() {
+    QFETCH(QString, html);
+    QFETCH(bool, smart);
+    constexpr int GrowthTicks = HintLayout::AnimStart / HintLayout::AnimStepSize;
+    LumatipFixture f;
+    f.tip->SetSmart(smart);
+    f.tip->SetExpandDelay(1);
+    const QtTextCache& texts = f.tip->Bitmap()->Canvas()->Handle()->QtTexts();
+    const std::uint64_t documents = texts.DocumentsBuilt();
+    Application->SetHintText(html, THintDialect::Qt);
+    f.raiseShowHint();
+    f.tick();
+    const std::uint64_t layouts = texts.Layouts();
+    f.tick(GrowthTicks);
+    QCOMPARE(texts.Layouts(), layouts);
+    // Expanded, a smart hint lays its body out at the hint's width once, and then no more.
+    if (smart)
+        f.tip->OnExpandTimer(nullptr);
+    const std::uint64_t expanded = texts.Layouts();
+    for (int inset = 0; inset < HintLayout::AnimSwell; ++inset)
+        f.tip->PaintHDC(f.tip->HintWidth() + 2 * inset, f.tip->HintHeight() + 2 * inset, inset,
+                        inset);
+    QCOMPARE(texts.Layouts(), expanded);
+    QCOMPARE(texts.DocumentsBuilt(), documents + 1);
+
+    QAccessibleInterface* accessible =
+        QAccessible::queryAccessibleInterface(WindowWidget(f.tip->HintWindow()));
+    QVERIFY(accessible != nullptr);
+    QCOMPARE(accessible->text(QAccessible::Name),
+             HintLayout::AccessibleQtText(f.tip->Header(), QtPlainText(f.tip->Text(), true)));
 }
 
 QTEST_MAIN(TestLumatipPaint)
