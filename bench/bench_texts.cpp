@@ -164,12 +164,18 @@ BENCHMARK(moveOverLongTextQt)->DenseRange(Cyrillic, Combining)->Unit(benchmark::
 BENCHMARK(moveOverLongTextLumatip)->DenseRange(Cyrillic, Combining)->Unit(benchmark::kMicrosecond);
 
 // From the mouse coming onto the widget to its hint on screen; between hints the mouse leaves
-// and the hint goes.
+// and the hint goes. Each hint's text differs from the last in its first characters, so that no
+// layout kept from the last hint serves the next.
 void showsText(benchmark::State& state, const QString& text, bool lumatip) {
     wakeUpDelayMs = 0;
     TipWindow tips(text);
     std::unique_ptr<LumatipSide> side = lumatip ? std::make_unique<LumatipSide>() : nullptr;
+    int hint = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        tips.tipWidget->setToolTip(QString::number(++hint) + text);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
         const int before = side ? side->shown : 0;
         tips.moveWithin();
         const bool shown = side ? waitFor([&] { return side->shown > before; })
@@ -233,7 +239,7 @@ void richMegabyteGrowthTick(benchmark::State& state) {
     tip.PaintHDC(w, h, FrameInset, FrameInset);
     for (auto _ : state)
         tip.PaintHDC(w, h, FrameInset, FrameInset);
-    state.counters["bytes"] = static_cast<double>(html.size() * sizeof(QChar));
+    state.counters["bytes"] = static_cast<double>(html.size()) * sizeof(QChar);
 }
 BENCHMARK(richMegabyteGrowthTick)->Unit(benchmark::kMillisecond);
 
