@@ -212,13 +212,13 @@ void showRichBombLumatip(benchmark::State& state) {
 }
 constexpr int BombRuns = 3;
 BENCHMARK(showRichBombQt)
-    ->Args({0, 6000})
-    ->Args({1, 2500})
+    ->Args({0, 20000})
+    ->Args({1, 5000})
     ->Iterations(BombRuns)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(showRichBombLumatip)
-    ->Args({0, 6000})
-    ->Args({1, 2500})
+    ->Args({0, 20000})
+    ->Args({1, 5000})
     ->Iterations(BombRuns)
     ->Unit(benchmark::kMillisecond);
 

@@ -43,7 +43,7 @@ extern "C" __attribute__((visibility("default"))) iconv_t iconv_open(const char*
                                                                      const char* fromCode) {
     using Open = iconv_t (*)(const char*, const char*);
     static const auto realOpen = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "iconv_open"));
-    if (failConversionFromUnicode && std::strcmp(fromCode, "UCS-4LE") == 0) {
+    if (failConversionFromUnicode && std::strcmp(fromCode, "WCHAR_T") == 0) {
         errno = EINVAL;
         return reinterpret_cast<iconv_t>(-1);
     }
@@ -91,9 +91,11 @@ void TestHintFaults::cleanup() {
     QTRY_COMPARE(QApplication::topLevelWidgets().size(), 0);
 }
 
-// The hint under the mouse is read in a timer callback; its conversion failing must reach the
-// application's exception handling, not Qt's event loop.
+// A Qt text is converted to the code page in a timer callback, for a show-hint handler that reads
+// the hint string; the conversion failing must reach the application's exception handling, not
+// Qt's event loop.
 void TestHintFaults::failedConversionGoesToOnException() {
+    app->SetOnShowHint([](std::string&, bool&, THintInfo&) {});
     failConversionFromUnicode = true;
     TCodePage::SetCurrent(kUnusedCodePage);
     QCursor::setPos(label->mapToGlobal(QPoint(5, 5)));
