@@ -168,7 +168,9 @@ private:
     // Measures (QtTextCalcRect) or draws one of the texts in the canvas's font by its dialect.
     void DrawHintText(const QString& text, TRect& rect, bool measure, bool rich);
     bool QtDialect() const { return FRequest.Dialect == THintDialect::Qt; }
+    // Destroys the hint window and raises OnHintWindowHide last: callers touch nothing after it.
     void DestroyHint();
+    void RaiseEvent(const TNotifyEvent& event);
     void StopTimers();
     void ReleaseApplicationEvents();
     void PaintFrame(int W, int H);

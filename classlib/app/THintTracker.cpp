@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QThread>
 #include <QWindow>
 
 namespace classlib {
@@ -112,17 +113,48 @@ bool qtShowsToolTipIn(const QWidget* control) {
 
 } // namespace
 
+class THintTracker::TRunning {
+public:
+    explicit TRunning(THintTracker& tracker) : FTracker(tracker) { ++FTracker.FRunning; }
+    ~TRunning() {
+        if (--FTracker.FRunning > 0)
+            return;
+        // Posted, not called: the tracker's own call is still on its way out.
+        for (std::function<void()>& call : std::exchange(FTracker.FWhenNotRunning, {}))
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [call = std::move(call)] { CallGuarded(call); },
+                Qt::QueuedConnection);
+    }
+    TRunning(const TRunning&) = delete;
+    TRunning& operator=(const TRunning&) = delete;
+
+private:
+    THintTracker& FTracker;
+};
+
+void THintTracker::WhenNotRunning(std::function<void()> call) {
+    if (Running())
+        FWhenNotRunning.push_back(std::move(call));
+    else
+        CallGuarded(call);
+}
+
 THintTracker::THintTracker(TApplication& application)
     : FApplication(application), FTaker([this] {
           // The program's handler is still running: take its tip over once it is done.
           QMetaObject::invokeMethod(
-              this, [this] { CallGuarded([this] { ActivateProgramTip(); }); },
+              this,
+              [this] {
+                  const TRunning running(*this);
+                  CallGuarded([this] { ActivateProgramTip(); });
+              },
               Qt::QueuedConnection);
       }) {
     qApp->installEventFilter(this);
     FLookSoon.setSingleShot(true);
     FLookSoon.setInterval(0);
     connect(&FLookSoon, &QTimer::timeout, this, [this] {
+        const TRunning running(*this);
         CallGuarded([this] {
             const bool moved = FMouseMoved;
             FMouseMoved = false;
@@ -132,7 +164,10 @@ THintTracker::THintTracker(TApplication& application)
     FPauseTimer.setSingleShot(true);
     // A coarse timer may fire up to a twentieth early; a hint never comes before its pause.
     FPauseTimer.setTimerType(Qt::PreciseTimer);
-    connect(&FPauseTimer, &QTimer::timeout, this, [this] { CallGuarded([this] { Activate(); }); });
+    connect(&FPauseTimer, &QTimer::timeout, this, [this] {
+        const TRunning running(*this);
+        CallGuarded([this] { Activate(); });
+    });
 }
 
 THintTracker::~THintTracker() {
@@ -150,6 +185,7 @@ void THintTracker::Cancel(bool untilMoved) {
 }
 
 void THintTracker::Check() {
+    const TRunning running(*this);
     const bool moved = FMouseMoved;
     FMouseMoved = false;
     FLookSoon.stop();
@@ -177,6 +213,11 @@ QWidget* THintTracker::WidgetAt(const QPoint& screenPos) {
 }
 
 bool THintTracker::eventFilter(QObject* watched, QEvent* event) {
+    // Qt forbids widgets off the GUI thread; a program that breaks the rule (setToolTip from a
+    // worker) must not have the tracker start its timers there.
+    if (QThread::currentThread() != thread())
+        return false;
+    const TRunning running(*this);
     if (FTaker.Filter(watched, event))
         return true;
     if (!watched->isWidgetType())
