@@ -28,7 +28,8 @@ const char* const FallbackStyles[] = {"Fusion", "Windows"};
 // own, it joins their engine.
 struct HintsOfProgram {
     QPointer<LumatipHints> Hints;
-    bool Pending = false;
+    // The application a start is left for; a later QApplication starts its own.
+    QPointer<QCoreApplication> PendingFor;
 };
 
 HintsOfProgram& program() {
@@ -44,14 +45,14 @@ void printLine(const QString& line) {
 // constructor, before palettes, fonts and the rest of the program are there.
 void startHintsWhenReady() {
     HintsOfProgram& state = program();
-    if (state.Hints || state.Pending)
+    if (state.Hints || (state.PendingFor && state.PendingFor == qApp))
         return;
-    state.Pending = true;
+    state.PendingFor = qApp;
     QMetaObject::invokeMethod(
         qApp,
         [] {
             HintsOfProgram& ready = program();
-            ready.Pending = false;
+            ready.PendingFor = nullptr;
             if (ready.Hints)
                 return;
             ready.Hints = new LumatipHints(qApp);
