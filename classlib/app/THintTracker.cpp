@@ -85,6 +85,15 @@ bool isWidgetToolTip(const QWidget* control, const QString& tip) {
     return false;
 }
 
+// A modal window opening sends a leave to the windows it blocks, before Qt counts it as modal:
+// the mouse has not moved, and stays where it was.
+bool blockedByOpeningModal(const QWidget* receiver) {
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (window->isModal() && window->isVisible() && !isSelfOrAncestor(window, receiver))
+            return true;
+    return false;
+}
+
 // Widgets whose tooltip is that of the item, section, tab, entry or graphics item under the
 // mouse; their viewports count with them.
 constexpr const char* kTipPerPositionClasses[] = {"QAbstractItemView", "QTabBar", "QMenu",
@@ -286,9 +295,10 @@ void THintTracker::NoteMouse(QWidget* receiver, const QPoint& local, const QPoin
         FLookSoon.start();
 }
 
-// Leaving a child leaves the mouse in its parent; leaving the window leaves it nowhere of ours.
+// Leaving a child leaves the mouse in its parent; leaving the window leaves it nowhere of ours. A
+// modal window that opens elsewhere leaves the hint text as it was, and with it a hint's latch.
 void THintTracker::NoteLeave(QWidget* receiver) {
-    if (!isSelfOrAncestor(receiver, FMouseControl))
+    if (!isSelfOrAncestor(receiver, FMouseControl) || blockedByOpeningModal(receiver))
         return;
     QWidget* parent = receiver->isWindow() ? nullptr : receiver->parentWidget();
     if (parent != nullptr)

@@ -1,15 +1,19 @@
 // Whatever a program does in answer to the hints' signals and events, it goes on and hints still
 // show: each signal of LumatipHints, and each event TLumatip raises, answered by a slot that
-// deletes the hints, switches them off, sets a property, calls QToolTip or quits.
+// deletes the hints, switches them off, sets a property, calls QToolTip or quits. Then hints
+// switched off and on again while Qt shows a tip, and the class library's error dialog, whose
+// nested event loop runs inside the hint machinery.
 
 #include "LumatipHints.h"
 #include "LumatipHintsComponent.h"
 #include "TLumatip.h"
 #include "app/TApplication.h"
+#include "app/THintSource.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QEventLoop>
+#include <QLabel>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QPointer>
@@ -33,6 +37,10 @@ constexpr QRect WindowGeometry{100, 100, 400, 200};
 constexpr QRect SaveGeometry{20, 20, 160, 40};
 constexpr QRect QuitGeometry{200, 20, 160, 40};
 constexpr QRect EditGeometry{20, 100, 160, 40};
+// Away from the screen's centre, where the error dialog opens.
+constexpr QRect ControlGeometry{20, 62, 100, 30};
+constexpr int DismissPollMs = 10;
+constexpr int RoundsOffAndOn = 3;
 constexpr QPoint OffTheWindow{700, 500};
 constexpr int ChangedPixelSize = 21;
 constexpr qreal ChangedOpacity = 0.5;
@@ -106,6 +114,9 @@ private slots:
     void faceSignalMayDoAnything();
     void componentEventMayDoAnything_data();
     void componentEventMayDoAnything();
+    void showTextGivesHintsAfterOffAndOn_data();
+    void showTextGivesHintsAfterOffAndOn();
+    void unclosedMarkersDialogShowsOncePerHintText();
 
 private:
     void startProgram();
@@ -337,6 +348,85 @@ void TestHintsReentry::componentEventMayDoAnything() {
     QCursor::setPos(OffTheWindow);
     QVERIFY(restOn(edit));
     QVERIFY(!QToolTip::isVisible());
+}
+
+void TestHintsReentry::showTextGivesHintsAfterOffAndOn_data() {
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("switched off and on") << false;
+    QTest::newRow("deleted and made again") << true;
+}
+
+// While the hints are off, Qt shows the program's tip for real; once they are on again, the next
+// showText is a Lumatip hint, every time.
+void TestHintsReentry::showTextGivesHintsAfterOffAndOn() {
+    QFETCH(bool, deleted);
+    startProgram();
+    hints = new LumatipHints(app.get());
+    for (int round = 0; round < RoundsOffAndOn; ++round) {
+        if (deleted)
+            delete hints;
+        else
+            hints->setEnabled(false);
+        QToolTip::showText(centreOf(edit), QStringLiteral("Off"), edit);
+        QTRY_VERIFY(QToolTip::isVisible());
+
+        if (deleted)
+            hints = new LumatipHints(app.get());
+        else
+            hints->setEnabled(true);
+        const QString text = QStringLiteral("On again, round %1").arg(round);
+        QToolTip::showText(centreOf(edit), text, edit);
+        QTRY_VERIFY(ComponentOf(*hints) != nullptr && ComponentOf(*hints)->HintWindow() != 0 &&
+                    ComponentOf(*hints)->Text() == text);
+        QVERIFY(!QToolTip::isVisible());
+    }
+}
+
+// A hint of the class library's with an unclosed header marker raises, and the class library
+// shows its error dialog once: the dialog's leave and enter, with the mouse resting on the
+// control, are no change of the hint text. A change of it brings the dialog back.
+void TestHintsReentry::unclosedMarkersDialogShowsOncePerHintText() {
+    startProgram();
+    auto* control = new QLabel(QStringLiteral("Edit1"), window.get());
+    control->setGeometry(ControlGeometry);
+    control->show();
+    THintSource::SetHint(control, "\x95"
+                                  "Edit1");
+    THintSource::SetShowHint(control, true);
+    component = std::make_unique<TLumatip>(nullptr);
+    component->SetShowDelay(FastShowDelayMs);
+    component->Init();
+    int showHints = 0;
+    const TShowHintEvent shown = Application->OnShowHint();
+    Application->SetOnShowHint(
+        [&showHints, shown](std::string& hintStr, bool& canShow, THintInfo& info) {
+            ++showHints;
+            shown(hintStr, canShow, info);
+        },
+        component.get());
+    int dialogs = 0;
+    QTimer dismiss;
+    QPointer<QWidget> lastDialog;
+    connect(&dismiss, &QTimer::timeout, this, [&dialogs, &lastDialog] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible())
+            return;
+        if (modal != lastDialog)
+            ++dialogs;
+        lastDialog = modal;
+        modal->close();
+    });
+    dismiss.start(DismissPollMs);
+
+    QCursor::setPos(centreOf(control));
+    QTRY_COMPARE(dialogs, 1);
+    QTRY_VERIFY(showHints >= 2);
+    QCOMPARE(dialogs, 1);
+
+    QCursor::setPos(OffTheWindow);
+    QTRY_COMPARE(Application->Hint(), std::string());
+    QCursor::setPos(centreOf(control));
+    QTRY_COMPARE(dialogs, 2);
 }
 
 QTEST_APPLESS_MAIN(TestHintsReentry)
