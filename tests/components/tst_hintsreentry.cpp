@@ -9,6 +9,7 @@
 #include "TLumatip.h"
 #include "app/TApplication.h"
 #include "app/THintSource.h"
+#include "windows/WindowHandle.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -18,7 +19,9 @@
 #include <QMetaProperty>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolTip>
 
@@ -117,6 +120,7 @@ private slots:
     void showTextGivesHintsAfterOffAndOn_data();
     void showTextGivesHintsAfterOffAndOn();
     void unclosedMarkersDialogShowsOncePerHintText();
+    void toolTipSetFromAWorkerThreadStartsNoTimer();
 
 private:
     void startProgram();
@@ -427,6 +431,25 @@ void TestHintsReentry::unclosedMarkersDialogShowsOncePerHintText() {
     QTRY_COMPARE(Application->Hint(), std::string());
     QCursor::setPos(centreOf(control));
     QTRY_COMPARE(dialogs, 2);
+}
+
+// Qt forbids it, but a program may still set a tooltip from a worker thread: Qt then sends the
+// change there, and the hints leave it alone rather than start their timers in that thread.
+void TestHintsReentry::toolTipSetFromAWorkerThreadStartsNoTimer() {
+    startProgram();
+    hints = new LumatipHints(app.get());
+    hints->setShowDelay(FastShowDelayMs);
+    QVERIFY(restOn(save));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("another thread")));
+    std::unique_ptr<QThread> worker(
+        QThread::create([this] { save->setToolTip(QStringLiteral("Set by a worker")); }));
+    worker->start();
+    QVERIFY(worker->wait());
+    // The change is read on the GUI thread at the next look.
+    QCursor::setPos(OffTheWindow);
+    QTRY_COMPARE(ComponentOf(*hints)->HintWindow(), classlib::win32::HWND(0));
+    QVERIFY(restOn(save));
+    QCOMPARE(ComponentOf(*hints)->Text(), QStringLiteral("Set by a worker"));
 }
 
 QTEST_APPLESS_MAIN(TestHintsReentry)
