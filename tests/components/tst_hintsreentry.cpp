@@ -34,6 +34,7 @@ using namespace lumatip;
 namespace {
 
 constexpr int FastShowDelayMs = 50;
+constexpr int FastHideDelayMs = 100;
 // Longest wait for a signal to come, before the row fails.
 constexpr int SignalTimeoutMs = 5000;
 constexpr QRect WindowGeometry{100, 100, 400, 200};
@@ -233,7 +234,8 @@ bool TestHintsReentry::restOn(const QWidget* widget) {
 
 void TestHintsReentry::faceSignalMayDoAnything_data() {
     QTest::addColumn<QByteArray>("signal");
-    QTest::addColumn<QByteArray>("property");
+    // What brings the signal: a rest, a move, the hide delay, or the property written.
+    QTest::addColumn<QByteArray>("trigger");
     QTest::addColumn<Action>("action");
     const QList<QPair<const char*, Action>> actions = {
         {"delete", Action::Delete},
@@ -243,24 +245,28 @@ void TestHintsReentry::faceSignalMayDoAnything_data() {
         {"showText", Action::ShowText},
         {"hideText", Action::HideText},
         {"quit", Action::Quit}};
-    QList<QPair<QByteArray, QByteArray>> signals_ = {{"hintShown", {}}, {"hintHidden", {}}};
+    QList<QPair<QByteArray, QByteArray>> signals_ = {
+        {"hintShown", "rest"}, {"hintHidden", "move"}, {"hintHidden", "timeout"}};
     const QMetaObject& meta = LumatipHints::staticMetaObject;
     for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
         signals_.append({meta.property(i).notifySignal().name(), meta.property(i).name()});
-    for (const auto& [signal, property] : signals_)
+    for (const auto& [signal, trigger] : signals_)
         for (const auto& [actionName, action] : actions)
-            QTest::addRow("%s, %s", signal.constData(), actionName) << signal << property << action;
+            QTest::addRow("%s on %s, %s", signal.constData(), trigger.constData(), actionName)
+                << signal << trigger << action;
 }
 
 // The signal comes with a hint up: on the hint itself, on the mouse moving from one tooltip to
-// the next, or on a property the program sets meanwhile.
+// the next, on the hint's time running out, or on a property the program sets meanwhile.
 void TestHintsReentry::faceSignalMayDoAnything() {
     QFETCH(QByteArray, signal);
-    QFETCH(QByteArray, property);
+    QFETCH(QByteArray, trigger);
     QFETCH(Action, action);
     startProgram();
     hints = new LumatipHints(app.get());
     hints->setShowDelay(FastShowDelayMs);
+    if (trigger == "timeout")
+        hints->setHideDelay(FastHideDelayMs);
     reactor.action = faceAction(action);
     const QMetaObject& meta = LumatipHints::staticMetaObject;
     QMetaMethod notifier;
@@ -269,17 +275,17 @@ void TestHintsReentry::faceSignalMayDoAnything() {
             notifier = meta.method(i);
     QVERIFY(notifier.isValid());
 
-    if (signal != "hintShown")
+    if (trigger != "rest")
         QVERIFY(restOn(save));
     connect(hints, notifier, &reactor,
             reactor.metaObject()->method(reactor.metaObject()->indexOfSlot("act()")));
-    if (signal == "hintShown") {
+    if (trigger == "rest") {
         QCursor::setPos(OffTheWindow);
         QCursor::setPos(centreOf(save));
-    } else if (signal == "hintHidden") {
+    } else if (trigger == "move") {
         QCursor::setPos(centreOf(quit));
-    } else {
-        const QMetaProperty written = meta.property(meta.indexOfProperty(property));
+    } else if (trigger != "timeout") {
+        const QMetaProperty written = meta.property(meta.indexOfProperty(trigger));
         QVERIFY(written.write(hints, otherValue(written, written.read(hints))));
     }
     QVERIFY(waitForReaction());
@@ -289,6 +295,7 @@ void TestHintsReentry::faceSignalMayDoAnything() {
         hints = new LumatipHints(app.get());
     hints->setEnabled(true);
     hints->setShowDelay(FastShowDelayMs);
+    hints->setHideDelay(TLumatip::DefaultHideDelay);
     QTRY_VERIFY(!QToolTip::isVisible());
     QCursor::setPos(OffTheWindow);
     QVERIFY(restOn(quit));
