@@ -125,8 +125,8 @@ QPoint centreOf(const QWidget* w) {
 void setStyle(Input& input) {
     const char* name = Styles[input.Byte() % std::size(Styles)];
     if (qstrcmp(name, "lumatip") == 0)
-        QApplication::setStyle(new lumatip::LumatipProxyStyle(
-            lumatip::LumatipProxyStyle::CreateBaseStyle()));
+        QApplication::setStyle(
+            new lumatip::LumatipProxyStyle(lumatip::LumatipProxyStyle::CreateBaseStyle()));
     else
         QApplication::setStyle(QString::fromLatin1(name));
 }
@@ -193,7 +193,7 @@ void setRaw(LumatipHints* hints, Input& input) {
         if (property.userType() == qMetaTypeId<QGradientStops>())
             value = QVariant::fromValue(rawStops(input));
         else
-            value = QVariant::fromValue(static_cast<Qt::Orientation>(input.Raw<int>()));
+            value = input.Raw<int>(); // the orientation, as a number the property system takes
         break;
     }
     property.write(hints, value);
