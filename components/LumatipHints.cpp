@@ -15,7 +15,10 @@
 #include <QEvent>
 #include <QFontInfo>
 #include <QKeyEvent>
+#include <QMetaMethod>
+#include <QPointer>
 #include <QStyle>
+#include <QThread>
 #include <QTimer>
 #include <QToolTip>
 
@@ -24,6 +27,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 
 using namespace lumatip;
 
@@ -39,6 +43,44 @@ constexpr qreal FullOpacity = 1.0;
 constexpr int RedShift = 0;
 constexpr int GreenShift = 8;
 constexpr int BlueShift = 16;
+
+// The program's one engine is a hidden LumatipHints of this name, a child of the application;
+// every face the program or a plugin makes joins it. Faces find it by name and class name alone,
+// and talk to it through Qt's meta-object system only, so that a face of another copy of this
+// library (a plugin linked with its own) joins it too.
+constexpr const char* EngineName = "lumatip_engine";
+// A property of the engine: how many faces have joined it; at 0 it is on its way out.
+constexpr const char* FacesProperty = "lumatipFaces";
+// A property of the engine: a second face has been warned about once.
+constexpr const char* WarnedProperty = "lumatipWarned";
+
+QObject* findEngine() {
+    if (QCoreApplication::instance() == nullptr)
+        return nullptr;
+    for (QObject* child : QCoreApplication::instance()->children())
+        if (child->objectName() == QLatin1String(EngineName) &&
+            qstrcmp(child->metaObject()->className(), "LumatipHints") == 0 &&
+            child->property(FacesProperty).toInt() > 0)
+            return child;
+    return nullptr;
+}
+
+// The property whose change `signal` notifies, by the engine's names.
+QByteArray propertyNotifiedBy(const QMetaMethod& signal) {
+    const QMetaObject& meta = LumatipHints::staticMetaObject;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+        if (meta.property(i).notifySignalIndex() == signal.methodIndex())
+            return meta.property(i).name();
+    return {};
+}
+
+template <class T> QVariant pushedValue(const std::optional<T>& value) {
+    // Unset follows the desktop: an empty value says so where a setter knows one (the gradient).
+    return QVariant::fromValue(value.value_or(T{}));
+}
+template <class T> QVariant pushedValue(const T& value) {
+    return QVariant::fromValue(value);
+}
 
 // The component's hold on the driven TLumatip, reachable from ComponentOf.
 class ComponentHolder : public QObject {
@@ -120,7 +162,9 @@ QFont boldFont(QFont font) {
 // they drive, and the desktop's settings.
 class LumatipHints::Private : public ComponentHolder {
 public:
-    explicit Private(LumatipHints& owner);
+    // The engine drives the component; a face joins the program's engine, or makes it.
+    enum class Role { Engine, Face };
+    Private(LumatipHints& owner, Role role);
     ~Private() override;
 
     // What a property reads: the program's value, or the desktop's.
@@ -140,6 +184,7 @@ public:
     void Update(Field& field, Value value, Read read, Signal signal) {
         const auto before = read();
         field = std::move(value);
+        Push(signal, pushedValue(field));
         const auto after = read();
         if (before == after)
             return;
@@ -152,6 +197,11 @@ public:
     }
 
     void SetEnabled(bool enabled);
+    // Hands a value set through a face on to the engine, by the name of its property.
+    template <class Signal> void Push(Signal signal, const QVariant& value) {
+        if (FEngine)
+            FEngine->setProperty(propertyNotifiedBy(QMetaMethod::fromSignal(signal)), value);
+    }
 
     bool FEnabled = true;
     std::optional<int> FShowDelay;
@@ -191,6 +241,8 @@ private:
     QColor DefaultTextColor() const;
     DesktopValues Desktop() const;
     void Start();
+    void JoinEngine();
+    void LeaveEngine();
     void StartComponent();
     void StopComponent();
     void Apply();
@@ -200,6 +252,9 @@ private:
     void FallAsleep();
 
     LumatipHints& q;
+    const Role FRole;
+    // A face's engine; null for the engine itself and where no QApplication runs.
+    QPointer<QObject> FEngine;
     bool FStarted = false;
     // The desktop's tooltip effects, read before the component takes tooltips over (which turns
     // Qt's own effects off).
@@ -211,13 +266,16 @@ private:
     std::shared_ptr<int> FLifetime = std::make_shared<int>(0);
 };
 
-LumatipHints::Private::Private(LumatipHints& owner) : ComponentHolder(&owner), q(owner) {
+LumatipHints::Private::Private(LumatipHints& owner, Role role)
+    : ComponentHolder(&owner), q(owner), FRole(role) {
     FAwake.setSingleShot(true);
     connect(&FAwake, &QTimer::timeout, this, [this] { FallAsleep(); });
     if (widgetApplication() == nullptr) {
         qCWarning(lcLumatip, "LumatipHints needs a QApplication; Qt's tooltips stay");
         return;
     }
+    if (FRole == Role::Face)
+        JoinEngine();
     // Styles, palettes and effects are not ready while the QApplication is being built.
     if (ApplicationStartingUp())
         CallWhenApplicationReady(FLifetime, [this] { Start(); });
@@ -229,7 +287,48 @@ LumatipHints::Private::~Private() {
     // A child of the application goes after the application itself is gone.
     if (FStarted && QCoreApplication::instance() != nullptr)
         QCoreApplication::instance()->removeEventFilter(this);
+    LeaveEngine();
     StopComponent();
+}
+
+// The first face makes the engine; every later one (of this library or another copy of it)
+// shares it and hears its hints.
+void LumatipHints::Private::JoinEngine() {
+    QObject* engine = findEngine();
+    if (engine == nullptr) {
+        engine = new LumatipHints(QCoreApplication::instance(), EngineTag{});
+        engine->setObjectName(QLatin1String(EngineName));
+    }
+    const int faces = engine->property(FacesProperty).toInt();
+    if (faces > 0 && !engine->property(WarnedProperty).toBool()) {
+        engine->setProperty(WarnedProperty, true);
+        qCWarning(lcLumatip, "a second LumatipHints shares the program's one hint engine: the "
+                             "hint takes each property as last set through any of them");
+    }
+    engine->setProperty(FacesProperty, faces + 1);
+    FEngine = engine;
+    for (const char* signal : {"hintShown(QString,QString)", "hintHidden()"}) {
+        const QMetaMethod from =
+            engine->metaObject()->method(engine->metaObject()->indexOfSignal(signal));
+        const QMetaMethod to = q.metaObject()->method(q.metaObject()->indexOfSignal(signal));
+        connect(engine, from, &q, to);
+    }
+}
+
+// The last face to go takes the engine with it: switched off at once, deleted once the call
+// that got here (perhaps one of the engine's own signals) is over.
+void LumatipHints::Private::LeaveEngine() {
+    if (!FEngine || QCoreApplication::instance() == nullptr)
+        return;
+    disconnect(FEngine, nullptr, &q, nullptr);
+    const QPointer<QObject> engine = std::exchange(FEngine, nullptr);
+    const int faces = engine->property(FacesProperty).toInt() - 1;
+    engine->setProperty(FacesProperty, faces);
+    if (faces > 0 || !engine)
+        return;
+    engine->setProperty("enabled", false);
+    if (engine)
+        engine->deleteLater();
 }
 
 void LumatipHints::Private::Start() {
@@ -238,7 +337,7 @@ void LumatipHints::Private::Start() {
     FFade = QApplication::isEffectEnabled(Qt::UI_FadeTooltip);
     FDesktop = Desktop();
     qApp->installEventFilter(this);
-    if (FEnabled)
+    if (FEnabled && FRole == Role::Engine)
         StartComponent();
 }
 
@@ -262,11 +361,15 @@ void LumatipHints::Private::StopComponent() {
     ReleaseAttachedApplication();
 }
 
+// Every signal here may be answered by deleting the face: nothing is touched after one.
 void LumatipHints::Private::SetEnabled(bool enabled) {
     if (enabled == FEnabled)
         return;
     FEnabled = enabled;
-    if (FStarted) {
+    const QPointer<LumatipHints> face = &q;
+    if (FEngine) {
+        FEngine->setProperty("enabled", enabled);
+    } else if (FStarted) {
         const bool hintUp = Tip && Tip->HintWindow() != 0;
         if (enabled)
             StartComponent();
@@ -275,7 +378,8 @@ void LumatipHints::Private::SetEnabled(bool enabled) {
         if (hintUp)
             emit q.hintHidden();
     }
-    emit q.enabledChanged(enabled);
+    if (face)
+        emit face->enabledChanged(enabled);
 }
 
 // Every value goes to the component at each change: its setters store, and do nothing more where
@@ -326,22 +430,27 @@ LumatipHints::Private::DesktopValues LumatipHints::Private::Desktop() const {
 void LumatipHints::Private::DesktopChanged() {
     const DesktopValues before = FDesktop;
     Apply();
-    const DesktopValues& now = FDesktop;
-    const auto notify = [](const auto& a, const auto& b, auto signal, LumatipHints& hints) {
-        if (!(a == b))
-            emit(hints.*signal)(b);
+    // A copy: a slot may delete the face, and this with it.
+    const DesktopValues now = FDesktop;
+    const QPointer<LumatipHints> face = &q;
+    const auto notify = [&face](const auto& a, const auto& b, auto signal) {
+        if (face && !(a == b))
+            emit(face->*signal)(b);
     };
-    notify(before.ShowDelay, now.ShowDelay, &LumatipHints::showDelayChanged, q);
-    notify(before.Opacity, now.Opacity, &LumatipHints::opacityChanged, q);
-    notify(before.Gradient, now.Gradient, &LumatipHints::gradientChanged, q);
-    notify(before.TextColor, now.TextColor, &LumatipHints::textColorChanged, q);
-    notify(before.HeaderColor, now.HeaderColor, &LumatipHints::headerColorChanged, q);
-    notify(before.FrameColor, now.FrameColor, &LumatipHints::frameColorChanged, q);
-    notify(before.TextFont, now.TextFont, &LumatipHints::textFontChanged, q);
-    notify(before.HeaderFont, now.HeaderFont, &LumatipHints::headerFontChanged, q);
+    notify(before.ShowDelay, now.ShowDelay, &LumatipHints::showDelayChanged);
+    notify(before.Opacity, now.Opacity, &LumatipHints::opacityChanged);
+    notify(before.Gradient, now.Gradient, &LumatipHints::gradientChanged);
+    notify(before.TextColor, now.TextColor, &LumatipHints::textColorChanged);
+    notify(before.HeaderColor, now.HeaderColor, &LumatipHints::headerColorChanged);
+    notify(before.FrameColor, now.FrameColor, &LumatipHints::frameColorChanged);
+    notify(before.TextFont, now.TextFont, &LumatipHints::textFontChanged);
+    notify(before.HeaderFont, now.HeaderFont, &LumatipHints::headerFontChanged);
 }
 
 bool LumatipHints::Private::eventFilter(QObject* watched, QEvent* event) {
+    // An event sent from another thread (a program's setToolTip there) is none of the hints'.
+    if (QThread::currentThread() != thread())
+        return false;
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::ShortcutOverride:
@@ -382,8 +491,11 @@ void LumatipHints::Private::FallAsleep() {
 
 namespace lumatip {
 
-TLumatip* ComponentOf(const LumatipHints& hints) {
-    for (QObject* child : hints.children())
+TLumatip* ComponentOf(const LumatipHints& /*hints*/) {
+    const auto* engine = qobject_cast<const LumatipHints*>(findEngine());
+    if (engine == nullptr)
+        return nullptr;
+    for (QObject* child : engine->children())
         if (auto* holder = dynamic_cast<ComponentHolder*>(child))
             return holder->Tip.get();
     return nullptr;
@@ -394,7 +506,10 @@ TLumatip* ComponentOf(const LumatipHints& hints) {
 // ---- The Qt face -----------------------------------------------------------------------------
 
 LumatipHints::LumatipHints(QObject* parent)
-    : QObject(parent), d(std::make_unique<Private>(*this)) {}
+    : QObject(parent), d(std::make_unique<Private>(*this, Private::Role::Face)) {}
+
+LumatipHints::LumatipHints(QObject* parent, EngineTag /*engine*/)
+    : QObject(parent), d(std::make_unique<Private>(*this, Private::Role::Engine)) {}
 
 LumatipHints::~LumatipHints() = default;
 

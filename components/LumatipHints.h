@@ -31,7 +31,17 @@
  * Esc hides a hint that is up, and the key still reaches the program.
  *
  * May be created while the QApplication is being built (from a style plugin, say): it starts
- * once the application's event loop turns. One per program.
+ * once the application's event loop turns.
+ *
+ * A program has one hint engine, whatever makes the hints: the program itself, the style plugin
+ * or another plugin. Each LumatipHints is a face of it; a second one says so once with a
+ * warning and shares it, and the engine goes with the last face. For properties set through two
+ * faces, the hint takes each property as it was last set through any of them; each face reads
+ * back and notifies what was set through it, and setEnabled(false) through any face switches
+ * the hints off for all. Every face emits hintShown and hintHidden.
+ *
+ * Any slot may delete its LumatipHints, switch it off, set a property, call QToolTip or quit
+ * the program, on any of its signals.
  */
 class LUMATIP_EXPORT LumatipHints : public QObject {
     Q_OBJECT
@@ -206,6 +216,9 @@ signals:
 
 private:
     Q_DISABLE_COPY_MOVE(LumatipHints)
+    struct EngineTag {};
+    // The program's hidden engine, which the faces join.
+    LumatipHints(QObject* parent, EngineTag engine);
     class Private;
     std::unique_ptr<Private> d;
 };

@@ -187,8 +187,9 @@ void TLumatip::OnHint(TObject* /*sender*/) {
     if (!FShowing)
         return;
     StopTimers();
-    DestroyHint();
+    // The latch is released first: the hide handler may destroy the component.
     FShowing = false;
+    DestroyHint();
 }
 
 void TLumatip::ShowLumatip() {
@@ -218,8 +219,8 @@ void TLumatip::ShowLumatip(const THintRequest& request) {
     ShowWindow(FHintWnd, SW_SHOWNOACTIVATE);
     FExpanded = !FSmart;
     StartShowing();
-    if (FOnHintWindowShow)
-        FOnHintWindowShow(this);
+    // Last: the handler may destroy the component.
+    RaiseEvent(FOnHintWindowShow);
 }
 
 void TLumatip::StartShowing() {
@@ -294,8 +295,16 @@ void TLumatip::DestroyHint() {
         return;
     DestroyWindow(FHintWnd);
     FHintWnd = 0;
-    if (FOnHintWindowHide)
-        FOnHintWindowHide(this);
+    // Last: the handler may destroy the component.
+    RaiseEvent(FOnHintWindowHide);
+}
+
+// A copy runs, so that a handler that destroys the component, or replaces itself, runs to its end.
+void TLumatip::RaiseEvent(const TNotifyEvent& event) {
+    if (!event)
+        return;
+    const TNotifyEvent handler = event;
+    handler(this);
 }
 
 void TLumatip::StopTimers() {

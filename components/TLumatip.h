@@ -172,7 +172,9 @@ private:
     // The body as assistive technology reads it: a rich body without its markup.
     QString BodyPlainText();
     bool QtDialect() const { return FRequest.Dialect == THintDialect::Qt; }
+    // Destroys the hint window and raises OnHintWindowHide last: callers touch nothing after it.
     void DestroyHint();
+    void RaiseEvent(const TNotifyEvent& event);
     void StopTimers();
     void ReleaseApplicationEvents();
     void PaintFrame(int W, int H);

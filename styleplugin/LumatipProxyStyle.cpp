@@ -23,11 +23,13 @@ namespace {
 // Qt's own styles, in the order Qt falls back on them where the platform names none it has.
 const char* const FallbackStyles[] = {"Fusion", "Windows"};
 
-// The one LumatipHints of the program, whichever style object asked for it.
+// The plugin's LumatipHints, whichever style object asked for it. Once made it stays for the
+// program's life, whatever style the program takes later; where the program has hints of its
+// own, it joins their engine.
 struct HintsOfProgram {
     QPointer<LumatipHints> Hints;
-    bool Wanted = false;
-    bool Pending = false;
+    // The application a start is left for; a later QApplication starts its own.
+    QPointer<QCoreApplication> PendingFor;
 };
 
 HintsOfProgram& program() {
@@ -43,16 +45,15 @@ void printLine(const QString& line) {
 // constructor, before palettes, fonts and the rest of the program are there.
 void startHintsWhenReady() {
     HintsOfProgram& state = program();
-    state.Wanted = true;
-    if (state.Hints || state.Pending)
+    if (state.Hints || (state.PendingFor && state.PendingFor == qApp))
         return;
-    state.Pending = true;
+    state.PendingFor = qApp;
     QMetaObject::invokeMethod(
         qApp,
         [] {
             HintsOfProgram& ready = program();
-            ready.Pending = false;
-            if (!ready.Wanted || ready.Hints)
+            ready.PendingFor = nullptr;
+            if (ready.Hints)
                 return;
             ready.Hints = new LumatipHints(qApp);
             for (const QString& line :
@@ -60,12 +61,6 @@ void startHintsWhenReady() {
                 printLine(line);
         },
         Qt::QueuedConnection);
-}
-
-void stopHints() {
-    HintsOfProgram& state = program();
-    state.Wanted = false;
-    delete state.Hints;
 }
 
 // What the platform would have chosen: its theme's styles first, then Qt's own.
@@ -114,11 +109,6 @@ void LumatipProxyStyle::polish(QApplication* application) {
     QProxyStyle::polish(application);
     TakeBaseName();
     startHintsWhenReady();
-}
-
-void LumatipProxyStyle::unpolish(QApplication* application) {
-    QProxyStyle::unpolish(application);
-    stopHints();
 }
 
 // A program that asks its style's name, to paint or to choose by it, hears the base style's.

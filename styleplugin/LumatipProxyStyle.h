@@ -8,7 +8,8 @@ namespace lumatip {
 
 // The style a program would have had, with Lumatip hints: it paints as its base style does and,
 // once it becomes the application's style, turns the hints on with the user's settings file.
-// Switching the application to another style gives Qt's tooltips back.
+// They stay on when the program changes its style later, and share one engine with hints the
+// program makes itself.
 class LumatipProxyStyle : public QProxyStyle {
     Q_OBJECT
 
@@ -26,9 +27,9 @@ public:
     static QStyle* CreateBaseStyle();
 
     using QProxyStyle::polish;
-    using QProxyStyle::unpolish;
+    // Nothing of the hints goes with the style: Qt unpolishes inside its walk over every widget,
+    // the hint window among them, and a program that changes its style still wants its hints.
     void polish(QApplication* application) override;
-    void unpolish(QApplication* application) override;
 
 private:
     void TakeBaseName();

@@ -1,6 +1,7 @@
 #include "ApplicationAttach.h"
 
 #include "app/TApplication.h"
+#include "app/THintTracker.h"
 #include "strings/CallGuarded.h"
 #include "strings/Exceptions.h"
 #include "windows/TWindowSystem.h"
@@ -25,12 +26,20 @@ TApplication& AttachApplication() {
     return *Application;
 }
 
-// Only the application object AttachApplication made is kept by the window system.
+// Only the application object AttachApplication made is kept by the window system. Where its hint
+// tracker is in the middle of a call (a handler it raised let the hints go), it goes once that
+// call is over, unless hints have come back by then.
 void ReleaseAttachedApplication() {
     TWindowSystem* windows = TWindowSystem::Current();
-    if (windows != nullptr && Application != nullptr && !Application->OnHint() &&
-        !Application->OnShowHint())
-        windows->Release(Application);
+    if (windows == nullptr || Application == nullptr || Application->OnHint() ||
+        Application->OnShowHint())
+        return;
+    THintTracker* tracker = Application->HintTracker();
+    if (tracker != nullptr && tracker->Running()) {
+        tracker->WhenNotRunning([] { ReleaseAttachedApplication(); });
+        return;
+    }
+    windows->Release(Application);
 }
 
 bool ApplicationStartingUp() {

@@ -145,6 +145,7 @@ public:
 
     // The hint machinery, for tools that look at what it runs; nullptr before Initialize.
     const THintTracker* HintTracker() const { return FHintTracker.get(); }
+    THintTracker* HintTracker() { return FHintTracker.get(); }
 
     // The mouse and the primary screen.
     TMouse& Mouse() const { return *FMouse; }

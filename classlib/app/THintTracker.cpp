@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QThread>
 #include <QWindow>
 
 namespace classlib {
@@ -83,6 +84,15 @@ bool isWidgetToolTip(const QWidget* control, const QString& tip) {
     return false;
 }
 
+// A modal window opening sends a leave to the windows it blocks, before Qt counts it as modal:
+// the mouse has not moved, and stays where it was.
+bool blockedByOpeningModal(const QWidget* receiver) {
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (window->isModal() && window->isVisible() && !isSelfOrAncestor(window, receiver))
+            return true;
+    return false;
+}
+
 // Widgets whose tooltip is that of the item, section, tab, entry or graphics item under the
 // mouse; their viewports count with them.
 constexpr const char* kTipPerPositionClasses[] = {"QAbstractItemView", "QTabBar", "QMenu",
@@ -111,17 +121,48 @@ bool qtShowsToolTipIn(const QWidget* control) {
 
 } // namespace
 
+class THintTracker::TRunning {
+public:
+    explicit TRunning(THintTracker& tracker) : FTracker(tracker) { ++FTracker.FRunning; }
+    ~TRunning() {
+        if (--FTracker.FRunning > 0)
+            return;
+        // Posted, not called: the tracker's own call is still on its way out.
+        for (std::function<void()>& call : std::exchange(FTracker.FWhenNotRunning, {}))
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [call = std::move(call)] { CallGuarded(call); },
+                Qt::QueuedConnection);
+    }
+    TRunning(const TRunning&) = delete;
+    TRunning& operator=(const TRunning&) = delete;
+
+private:
+    THintTracker& FTracker;
+};
+
+void THintTracker::WhenNotRunning(std::function<void()> call) {
+    if (Running())
+        FWhenNotRunning.push_back(std::move(call));
+    else
+        CallGuarded(call);
+}
+
 THintTracker::THintTracker(TApplication& application)
     : FApplication(application), FTaker([this] {
           // The program's handler is still running: take its tip over once it is done.
           QMetaObject::invokeMethod(
-              this, [this] { CallGuarded([this] { ActivateProgramTip(); }); },
+              this,
+              [this] {
+                  const TRunning running(*this);
+                  CallGuarded([this] { ActivateProgramTip(); });
+              },
               Qt::QueuedConnection);
       }) {
     qApp->installEventFilter(this);
     FLookSoon.setSingleShot(true);
     FLookSoon.setInterval(0);
     connect(&FLookSoon, &QTimer::timeout, this, [this] {
+        const TRunning running(*this);
         CallGuarded([this] {
             const bool moved = FMouseMoved;
             FMouseMoved = false;
@@ -131,7 +172,10 @@ THintTracker::THintTracker(TApplication& application)
     FPauseTimer.setSingleShot(true);
     // A coarse timer may fire up to a twentieth early; a hint never comes before its pause.
     FPauseTimer.setTimerType(Qt::PreciseTimer);
-    connect(&FPauseTimer, &QTimer::timeout, this, [this] { CallGuarded([this] { Activate(); }); });
+    connect(&FPauseTimer, &QTimer::timeout, this, [this] {
+        const TRunning running(*this);
+        CallGuarded([this] { Activate(); });
+    });
 }
 
 THintTracker::~THintTracker() {
@@ -149,6 +193,7 @@ void THintTracker::Cancel(bool untilMoved) {
 }
 
 void THintTracker::Check() {
+    const TRunning running(*this);
     const bool moved = FMouseMoved;
     FMouseMoved = false;
     FLookSoon.stop();
@@ -171,6 +216,11 @@ QWidget* THintTracker::WidgetAt(const QPoint& screenPos) {
 }
 
 bool THintTracker::eventFilter(QObject* watched, QEvent* event) {
+    // Qt forbids widgets off the GUI thread; a program that breaks the rule (setToolTip from a
+    // worker) must not have the tracker start its timers there.
+    if (QThread::currentThread() != thread())
+        return false;
+    const TRunning running(*this);
     if (FTaker.Filter(watched, event))
         return true;
     if (!watched->isWidgetType())
@@ -239,9 +289,10 @@ void THintTracker::NoteMouse(QWidget* receiver, const QPoint& local, const QPoin
         FLookSoon.start();
 }
 
-// Leaving a child leaves the mouse in its parent; leaving the window leaves it nowhere of ours.
+// Leaving a child leaves the mouse in its parent; leaving the window leaves it nowhere of ours. A
+// modal window that opens elsewhere leaves the hint text as it was, and with it a hint's latch.
 void THintTracker::NoteLeave(QWidget* receiver) {
-    if (!isSelfOrAncestor(receiver, FMouseControl))
+    if (!isSelfOrAncestor(receiver, FMouseControl) || blockedByOpeningModal(receiver))
         return;
     QWidget* parent = receiver->isWindow() ? nullptr : receiver->parentWidget();
     if (parent != nullptr)
@@ -377,6 +428,8 @@ void THintTracker::ActivateProgramTip() {
         return;
     Cancel(true);
     FApplication.SetHintText(tip, THintDialect::Qt);
+    // The hint is the program's tip now: whatever the mouse points at next is a change.
+    FMouseHint = {control, THintDialect::Qt, {}, {}, tip, true};
     if (!control)
         return;
     THintInfo info = HintInfoFor(control, {}, tip);

@@ -13,7 +13,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace classlib {
 
@@ -43,6 +45,12 @@ public:
 
     // Whether one of its timers runs; none does while the mouse rests and no hint is due.
     bool TimerActive() const { return FLookSoon.isActive() || FPauseTimer.isActive(); }
+    // Whether one of its calls is under way: the handlers it raises and the widgets it asks run
+    // inside them, and the tracker must outlive what they do.
+    bool Running() const { return FRunning > 0; }
+    // Calls `call` from the event loop once the calls under way are over (at once where none is),
+    // guarded like any handler.
+    void WhenNotRunning(std::function<void()> call);
 
     // The widget under `screenPos` among the visible top-level widgets of the application,
     // skipping windows that let the mouse through (hint windows, tooltips); nullptr for none.
@@ -85,7 +93,12 @@ private:
     bool RaiseShowHint(THintInfo& info);
     QPoint MouseIn(const QWidget* widget) const;
 
+    // Counts the calls under way for as long as it lives.
+    class TRunning;
+
     TApplication& FApplication;
+    int FRunning = 0;
+    std::vector<std::function<void()>> FWhenNotRunning;
     TToolTipTaker FTaker;
     QTimer FLookSoon;
     QTimer FPauseTimer;

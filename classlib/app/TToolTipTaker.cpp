@@ -36,6 +36,11 @@ TToolTipTaker::TToolTipTaker(TProgramTipEvent onProgramTip)
     // A tooltip effect shows a picture of the label in a window of its own, out of reach here.
     QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);
     QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, false);
+    // A tip Qt shows from before (hints switched off and on again) would be reused by the next
+    // QToolTip::showText, which then shows no new label to take.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (QLabel* label = tipLabel(window); label != nullptr && label->isVisible())
+            dispose(label);
 }
 
 TToolTipTaker::~TToolTipTaker() {
