@@ -55,9 +55,7 @@ void startHintsWhenReady() {
             if (!ready.Wanted || ready.Hints)
                 return;
             ready.Hints = new LumatipHints(qApp);
-            for (const QString& line :
-                 LumatipSettings::Apply(*ready.Hints, LumatipSettings::Path()))
-                printLine(line);
+            LumatipSettings::Load(*ready.Hints, LumatipSettings::Path());
         },
         Qt::QueuedConnection);
 }
