@@ -123,7 +123,8 @@ public:
     /** @brief The frame's colour; until set, a mix of the palette's ToolTipText into its
      * ToolTipBase. */
     QColor frameColor() const;
-    /** @brief Sets the frame's colour; its alpha is not used. An invalid colour is refused. */
+    /** @brief Sets the frame's colour; its alpha is not used. An invalid colour is refused;
+     * an extended-range one's channels are held to 0..1. */
     void setFrameColor(const QColor& color);
 
     /**
@@ -165,12 +166,12 @@ public:
      * that would not stand out from the gradient by a contrast of 4.5 to 1.
      */
     QColor textColor() const;
-    /** @brief Sets the body's colour; its alpha is not used. An invalid colour is refused. */
+    /** @brief Sets the body's colour; held and refused as setFrameColor says. */
     void setTextColor(const QColor& color);
 
     /** @brief The header's colour; until set, as textColor's default. */
     QColor headerColor() const;
-    /** @brief Sets the header's colour; its alpha is not used. An invalid colour is refused. */
+    /** @brief Sets the header's colour; held and refused as setFrameColor says. */
     void setHeaderColor(const QColor& color);
 
 signals:
