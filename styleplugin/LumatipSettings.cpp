@@ -58,9 +58,17 @@ std::optional<QColor> colorFrom(const QString& text) {
     return color;
 }
 
-// QFont::toString's forms: family and size alone, Qt 5's ten or eleven fields, Qt 6's up to 19.
+// QFont::toString's forms that every Qt 6 reads: family and size alone, Qt 5's ten or eleven
+// fields, Qt 6's sixteen or seventeen (with a style name).
 constexpr qsizetype FontFieldsQt5 = 10;
-constexpr qsizetype FontFieldsMost = 19;
+constexpr qsizetype FontFieldsQt6 = 16;
+constexpr qsizetype FontFieldsMost = 17;
+// Fields of Qt 6's form that QFont checks itself, and their ranges.
+constexpr qsizetype WeightField = 4;
+constexpr int MinWeight = 1;
+constexpr int MaxWeight = 1000;
+constexpr qsizetype StretchField = 14;
+constexpr int MaxStretch = 4000;
 
 // "position colour" pairs, positions 0 to 1: "0 #fdfdf6, 1 #e9e9d6".
 std::optional<QGradientStops> gradientFrom(const QString& text) {
@@ -87,12 +95,22 @@ bool sizeInRange(const QFont& font) {
     return points >= ValueRanges::MinFontPoints && points <= ValueRanges::MaxFontPoints;
 }
 
+// Whether a field of Qt 6's form holds an integer QFont takes without a word of its own.
+bool fieldInRange(const QStringList& fields, qsizetype index, int low, int high) {
+    bool ok = false;
+    const int value = fields.at(index).toInt(&ok);
+    return ok && value >= low && value <= high;
+}
+
 // QFont::fromString says what it refuses on its own; the file's message says it once instead.
 std::optional<QFont> fontFrom(const QString& text) {
     const QStringList fields = text.split(QLatin1Char(','));
     const qsizetype count = fields.size();
     if (fields.first().trimmed().isEmpty() || (count > 2 && count < FontFieldsQt5) ||
-        count > FontFieldsMost)
+        (count > FontFieldsQt5 + 1 && count < FontFieldsQt6) || count > FontFieldsMost)
+        return std::nullopt;
+    if (count >= FontFieldsQt6 && (!fieldInRange(fields, WeightField, MinWeight, MaxWeight) ||
+                                   !fieldInRange(fields, StretchField, 0, MaxStretch)))
         return std::nullopt;
     // A size Qt would pass over as unset is no size either.
     bool sized = true;

@@ -232,6 +232,15 @@ void TestStyleSettings::badValueKeepsTheDefaultAndSaysSo_data() {
     QTest::newRow("headerFont of five fields, which Qt refuses")
         << QByteArray("headerFont=\"Noto Sans,10,-1,5,700\"") << QByteArray("headerFont")
         << "headerFont=";
+    QTest::newRow("textFont weight 0, which Qt warns of")
+        << QByteArray("textFont=\"Noto Sans,10,-1,5,0,0,0,0,0,0,0,0,0,0,0,1\"")
+        << QByteArray("textFont") << "textFont=";
+    QTest::newRow("textFont stretch -1, which Qt warns of")
+        << QByteArray("textFont=\"Noto Sans,10,-1,5,400,0,0,0,0,0,0,0,0,0,-1,1\"")
+        << QByteArray("textFont") << "textFont=";
+    QTest::newRow("headerFont of eighteen fields")
+        << QByteArray("headerFont=\"Noto Sans,10,-1,5,700,0,0,0,0,0,0,0,0,0,0,1,x,y\"")
+        << QByteArray("headerFont") << "headerFont=";
     QTest::newRow("headerFont no family")
         << QByteArray("headerFont=\",10\"") << QByteArray("headerFont") << "headerFont=";
 }
