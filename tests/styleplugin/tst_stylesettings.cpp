@@ -203,6 +203,7 @@ void TestStyleSettings::badValueKeepsTheDefaultAndSaysSo_data() {
                                   << "opacity=-inf";
     QTest::newRow("smart 2") << QByteArray("smart=2") << QByteArray("smart") << "smart=2";
     QTest::newRow("rounded empty") << QByteArray("rounded=") << QByteArray("rounded") << "rounded=";
+    QTest::newRow("frame 0x1") << QByteArray("frame=0x1") << QByteArray("frame") << "frame=0x1";
     QTest::newRow("shadow nan") << QByteArray("shadow=nan") << QByteArray("shadow") << "shadow=nan";
     QTest::newRow("frameColor #zzzzzz")
         << QByteArray("frameColor=#zzzzzz") << QByteArray("frameColor") << "frameColor=#zzzzzz";
@@ -251,7 +252,9 @@ void TestStyleSettings::badValueKeepsTheDefaultAndSaysSo() {
     QFETCH(QString, said);
 
     const QVariant before = hints->property(property);
-    const QString path = writeFile(*folder, line + "\nframe=false\n");
+    // A good line beside the bad one, of another key.
+    const QByteArray good = property == "frame" ? "rounded" : "frame";
+    const QString path = writeFile(*folder, line + "\n" + good + "=false\n");
     // The reader's own message says it once; neither Qt nor the setters add one.
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
     const QStringList messages = LumatipSettings::Apply(*hints, path);
@@ -261,7 +264,7 @@ void TestStyleSettings::badValueKeepsTheDefaultAndSaysSo() {
     QVERIFY2(messages.first().contains(said), qPrintable(messages.first()));
     QCOMPARE(hints->property(property), before);
     // The good line beside it is taken.
-    QCOMPARE(hints->hasFrame(), false);
+    QCOMPARE(hints->property(good.constData()), QVariant(false));
 }
 
 void TestStyleSettings::unreadableFileKeepsEveryDefault_data() {
