@@ -5,10 +5,11 @@
 #include "LumatipLogging.h"
 #include "TLumatip.h"
 #include "TZelvarGradient.h"
+#include "ValueRanges.h"
 #include "app/ApplicationAttach.h"
 #include "app/TApplication.h"
 #include "graphics/TFont.h"
-#include "strings/CallGuarded.h"
+#include "strings/Exceptions.h"
 #include "strings/TCodePage.h"
 
 #include <QApplication>
@@ -25,9 +26,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace lumatip;
 
@@ -39,7 +42,6 @@ constexpr int DefaultExpandDelay = TLumatip::DefaultExpandDelay;
 // Qt's pause before the next tooltip while the last one is fresh (within the fall-asleep delay).
 constexpr int AwakePauseMs = 20;
 constexpr int MaxAlpha = 255;
-constexpr qreal FullOpacity = 1.0;
 constexpr int RedShift = 0;
 constexpr int GreenShift = 8;
 constexpr int BlueShift = 16;
@@ -117,27 +119,23 @@ QGradientStops drawableStops(QGradientStops stops) {
     return stops;
 }
 
-// The gradient's stored string: orientation, one skipped character, the count, then position
-// (per mille) and colour of each stop, every field closed by the delimiter.
-std::string storedGradient(const QGradientStops& stops, Qt::Orientation orientation) {
+// The gradient's stops as it draws them: position in per mille, colour. The positions are held
+// to 0..1 before they are scaled.
+std::vector<TZelvarGradient::TStop> gradientStops(const QGradientStops& stops) {
     const QGradientStops drawn = drawableStops(stops);
-    const auto field = [](long long value) {
-        return std::to_string(value) + TZelvarGradient::Delimiter;
-    };
-    std::string text(1, orientation == Qt::Horizontal ? 'H' : 'V');
-    text += TZelvarGradient::Delimiter;
-    text += field(drawn.size());
-    for (const QGradientStop& stop : drawn) {
-        text += field(qRound64(stop.first * TZelvarGradient::PositionScale));
-        text += field(toTColor(stop.second));
-    }
-    return text;
+    std::vector<TZelvarGradient::TStop> result;
+    result.reserve(static_cast<std::size_t>(drawn.size()));
+    for (const QGradientStop& stop : drawn)
+        result.push_back(
+            {static_cast<std::int32_t>(qRound64(stop.first * TZelvarGradient::PositionScale)),
+             toTColor(stop.second)});
+    return result;
 }
 
 // The class library's font for a Qt font: family, pixel size and styles, and the text colour.
 void assignFont(TFont& target, const QFont& font, const QColor& color) {
     target.SetName(TCodePage::FromUnicode(font.family()));
-    target.SetHeight(-QFontInfo(font).pixelSize());
+    target.SetHeight(-ValueRanges::FontPixels(QFontInfo(font).pixelSize()));
     TFontStyles styles;
     if (font.bold())
         styles = styles << fsBold;
@@ -154,6 +152,44 @@ void assignFont(TFont& target, const QFont& font, const QColor& color) {
 QFont boldFont(QFont font) {
     font.setBold(true);
     return font;
+}
+
+// A held value, or nothing after one warning that says why the program's value was refused.
+template <class T> std::optional<T> heldOrWarn(ValueRanges::Held<T> held, const char* property) {
+    if (!held.Value)
+        qCWarning(lcLumatip, "LumatipHints::%s: %s is refused; the property keeps its value",
+                  property, qUtf8Printable(held.Refusal));
+    return std::move(held.Value);
+}
+
+QString messageOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const Exception& e) {
+        return TCodePage::ToUnicode(e.Message());
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("an unknown exception");
+    }
+}
+
+// Runs the class library's part of a call from the program: whatever it raises ends as one
+// warning here, in the program's own terms, and never reaches the program or Qt's event loop.
+// Returns whether it ran to its end.
+bool guardedForQt(const char* what, const std::function<void()>& call) noexcept {
+    try {
+        call();
+        return true;
+    } catch (...) {
+        try {
+            qCWarning(lcLumatip, "%s failed: %s; hints go on as they were", what,
+                      qUtf8Printable(messageOf(std::current_exception())));
+        } catch (...) {
+            // Not even the warning could be written.
+        }
+        return false;
+    }
 }
 
 } // namespace
@@ -342,14 +378,19 @@ void LumatipHints::Private::Start() {
 }
 
 void LumatipHints::Private::StartComponent() {
-    Tip = std::make_unique<TLumatip>(nullptr);
-    Tip->SetShadowPerHint(true);
-    Tip->SetSkipGrowth(!FAnimate);
-    Tip->SetSkipFade(!FFade);
-    Tip->SetOnHintWindowShow([this](TObject*) { HintShown(); });
-    Tip->SetOnHintWindowHide([this](TObject*) { HintHidden(); });
-    Apply();
-    Tip->Init();
+    const bool started = guardedForQt("LumatipHints: starting the hints", [this] {
+        Tip = std::make_unique<TLumatip>(nullptr);
+        Tip->SetShadowPerHint(true);
+        Tip->SetSkipGrowth(!FAnimate);
+        Tip->SetSkipFade(!FFade);
+        Tip->SetOnHintWindowShow([this](TObject*) { HintShown(); });
+        Tip->SetOnHintWindowHide([this](TObject*) { HintHidden(); });
+        Apply();
+        Tip->Init();
+    });
+    // A component that could not start leaves Qt's tooltips to Qt.
+    if (!started)
+        StopComponent();
 }
 
 void LumatipHints::Private::StopComponent() {
@@ -388,20 +429,22 @@ void LumatipHints::Private::Apply() {
     FDesktop = Desktop();
     if (!Tip)
         return;
-    Tip->SetShowDelay(ShowDelay());
-    if (FAwake.isActive() && Application != nullptr)
-        Application->SetHintPause(AwakePauseMs);
-    Tip->SetHideDelay(FHideDelay);
-    Tip->SetExpandDelay(FExpandDelay);
-    Tip->SetAlphaValue(qRound(Opacity() * MaxAlpha));
-    Tip->SetSmart(FSmart);
-    Tip->SetRound(FRounded);
-    Tip->SetShowShadow(FShadow);
-    Tip->SetShowRect(FFrame);
-    Tip->SetRectColor(toTColor(FrameColor()));
-    Tip->BkGradient()->SetStoredString(storedGradient(Gradient(), FOrientation));
-    assignFont(*Tip->HeaderFont(), HeaderFont(), HeaderColor());
-    assignFont(*Tip->TextFont(), TextFont(), TextColor());
+    guardedForQt("LumatipHints: applying the properties", [this] {
+        Tip->SetShowDelay(ShowDelay());
+        if (FAwake.isActive() && Application != nullptr)
+            Application->SetHintPause(AwakePauseMs);
+        Tip->SetHideDelay(FHideDelay);
+        Tip->SetExpandDelay(FExpandDelay);
+        Tip->SetAlphaValue(qRound(Opacity() * MaxAlpha));
+        Tip->SetSmart(FSmart);
+        Tip->SetRound(FRounded);
+        Tip->SetShowShadow(FShadow);
+        Tip->SetShowRect(FFrame);
+        Tip->SetRectColor(toTColor(FrameColor()));
+        Tip->BkGradient()->SetStops(FOrientation == Qt::Horizontal, gradientStops(Gradient()));
+        assignFont(*Tip->HeaderFont(), HeaderFont(), HeaderColor());
+        assignFont(*Tip->TextFont(), TextFont(), TextColor());
+    });
 }
 
 qreal LumatipHints::Private::Opacity() const {
@@ -457,7 +500,7 @@ bool LumatipHints::Private::eventFilter(QObject* watched, QEvent* event) {
         // Esc dismisses the hint, as Qt's tooltip goes on a key; the key goes on to the program.
         if (Tip && Tip->HintWindow() != 0 &&
             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-            CallGuarded([this] { Tip->HideHint(); });
+            guardedForQt("LumatipHints: hiding the hint on Esc", [this] { Tip->HideHint(); });
         break;
     case QEvent::ApplicationPaletteChange:
     case QEvent::ApplicationFontChange:
@@ -527,7 +570,7 @@ int LumatipHints::showDelay() const {
 
 void LumatipHints::setShowDelay(int milliseconds) {
     d->Update(
-        d->FShowDelay, std::optional<int>(std::max(0, milliseconds)),
+        d->FShowDelay, std::optional<int>(ValueRanges::Delay(milliseconds)),
         [this] { return d->ShowDelay(); }, &LumatipHints::showDelayChanged);
 }
 
@@ -536,7 +579,7 @@ int LumatipHints::hideDelay() const {
 }
 
 void LumatipHints::setHideDelay(int milliseconds) {
-    d->Update(d->FHideDelay, std::max(0, milliseconds), &LumatipHints::hideDelayChanged);
+    d->Update(d->FHideDelay, ValueRanges::Delay(milliseconds), &LumatipHints::hideDelayChanged);
 }
 
 int LumatipHints::expandDelay() const {
@@ -544,7 +587,7 @@ int LumatipHints::expandDelay() const {
 }
 
 void LumatipHints::setExpandDelay(int milliseconds) {
-    d->Update(d->FExpandDelay, std::max(0, milliseconds), &LumatipHints::expandDelayChanged);
+    d->Update(d->FExpandDelay, ValueRanges::Delay(milliseconds), &LumatipHints::expandDelayChanged);
 }
 
 qreal LumatipHints::opacity() const {
@@ -552,11 +595,10 @@ qreal LumatipHints::opacity() const {
 }
 
 void LumatipHints::setOpacity(qreal opacity) {
-    // NaN reads as opaque rather than reaching the arithmetic.
-    const qreal held = std::isnan(opacity) ? FullOpacity : std::clamp(opacity, 0.0, FullOpacity);
-    d->Update(
-        d->FOpacity, std::optional<qreal>(held), [this] { return d->Opacity(); },
-        &LumatipHints::opacityChanged);
+    const std::optional<qreal> held = heldOrWarn(ValueRanges::Opacity(opacity), "setOpacity");
+    if (held)
+        d->Update(
+            d->FOpacity, held, [this] { return d->Opacity(); }, &LumatipHints::opacityChanged);
 }
 
 bool LumatipHints::isSmart() const {
@@ -596,9 +638,11 @@ QColor LumatipHints::frameColor() const {
 }
 
 void LumatipHints::setFrameColor(const QColor& color) {
-    d->Update(
-        d->FFrameColor, std::optional<QColor>(color), [this] { return d->FrameColor(); },
-        &LumatipHints::frameColorChanged);
+    const std::optional<QColor> held = heldOrWarn(ValueRanges::Color(color), "setFrameColor");
+    if (held)
+        d->Update(
+            d->FFrameColor, held, [this] { return d->FrameColor(); },
+            &LumatipHints::frameColorChanged);
 }
 
 QGradientStops LumatipHints::gradient() const {
@@ -606,9 +650,14 @@ QGradientStops LumatipHints::gradient() const {
 }
 
 void LumatipHints::setGradient(const QGradientStops& stops) {
+    std::optional<QGradientStops> held = heldOrWarn(ValueRanges::Gradient(stops), "setGradient");
+    if (!held)
+        return;
+    if (held->isEmpty())
+        held.reset();
     d->Update(
-        d->FGradient, stops.isEmpty() ? std::optional<QGradientStops>() : std::optional(stops),
-        [this] { return d->Gradient(); }, &LumatipHints::gradientChanged);
+        d->FGradient, std::move(held), [this] { return d->Gradient(); },
+        &LumatipHints::gradientChanged);
 }
 
 Qt::Orientation LumatipHints::gradientOrientation() const {
@@ -616,7 +665,10 @@ Qt::Orientation LumatipHints::gradientOrientation() const {
 }
 
 void LumatipHints::setGradientOrientation(Qt::Orientation orientation) {
-    d->Update(d->FOrientation, orientation, &LumatipHints::gradientOrientationChanged);
+    const std::optional<Qt::Orientation> held =
+        heldOrWarn(ValueRanges::Orientation(orientation), "setGradientOrientation");
+    if (held)
+        d->Update(d->FOrientation, *held, &LumatipHints::gradientOrientationChanged);
 }
 
 QFont LumatipHints::headerFont() const {
@@ -624,9 +676,12 @@ QFont LumatipHints::headerFont() const {
 }
 
 void LumatipHints::setHeaderFont(const QFont& font) {
-    d->Update(
-        d->FHeaderFont, std::optional<QFont>(font), [this] { return d->HeaderFont(); },
-        &LumatipHints::headerFontChanged);
+    const std::optional<QFont> held =
+        heldOrWarn(ValueRanges::Font(font, QToolTip::font().family()), "setHeaderFont");
+    if (held)
+        d->Update(
+            d->FHeaderFont, held, [this] { return d->HeaderFont(); },
+            &LumatipHints::headerFontChanged);
 }
 
 QFont LumatipHints::textFont() const {
@@ -634,9 +689,11 @@ QFont LumatipHints::textFont() const {
 }
 
 void LumatipHints::setTextFont(const QFont& font) {
-    d->Update(
-        d->FTextFont, std::optional<QFont>(font), [this] { return d->TextFont(); },
-        &LumatipHints::textFontChanged);
+    const std::optional<QFont> held =
+        heldOrWarn(ValueRanges::Font(font, QToolTip::font().family()), "setTextFont");
+    if (held)
+        d->Update(
+            d->FTextFont, held, [this] { return d->TextFont(); }, &LumatipHints::textFontChanged);
 }
 
 QColor LumatipHints::textColor() const {
@@ -644,9 +701,11 @@ QColor LumatipHints::textColor() const {
 }
 
 void LumatipHints::setTextColor(const QColor& color) {
-    d->Update(
-        d->FTextColor, std::optional<QColor>(color), [this] { return d->TextColor(); },
-        &LumatipHints::textColorChanged);
+    const std::optional<QColor> held = heldOrWarn(ValueRanges::Color(color), "setTextColor");
+    if (held)
+        d->Update(
+            d->FTextColor, held, [this] { return d->TextColor(); },
+            &LumatipHints::textColorChanged);
 }
 
 QColor LumatipHints::headerColor() const {
@@ -654,7 +713,9 @@ QColor LumatipHints::headerColor() const {
 }
 
 void LumatipHints::setHeaderColor(const QColor& color) {
-    d->Update(
-        d->FHeaderColor, std::optional<QColor>(color), [this] { return d->HeaderColor(); },
-        &LumatipHints::headerColorChanged);
+    const std::optional<QColor> held = heldOrWarn(ValueRanges::Color(color), "setHeaderColor");
+    if (held)
+        d->Update(
+            d->FHeaderColor, held, [this] { return d->HeaderColor(); },
+            &LumatipHints::headerColorChanged);
 }

@@ -42,6 +42,10 @@
  *
  * Any slot may delete its LumatipHints, switch it off, set a property, call QToolTip or quit
  * the program, on any of its signals.
+ *
+ * Every setter takes any value: it holds the value to the range its comment gives, or refuses it
+ * with one warning of the logging category "lumatip" and keeps the property as it was. Nothing
+ * the hints meet inside is thrown at the program: it ends as a warning of that category.
  */
 class LUMATIP_EXPORT LumatipHints : public QObject {
     Q_OBJECT
@@ -84,25 +88,25 @@ public:
      * short pause within the style's QStyle::SH_ToolTip_FallAsleepDelay after a hint showed.
      */
     int showDelay() const;
-    /** @brief Sets the show delay; below 0 counts as 0. */
+    /** @brief Sets the show delay, held to 0..3600000 (an hour). */
     void setShowDelay(int milliseconds);
 
     /** @brief Milliseconds a hint stays up (default 10000, as Qt keeps a tooltip); 0: until
      * the hint under the mouse changes. */
     int hideDelay() const;
-    /** @brief Sets the hide delay; below 0 counts as 0. */
+    /** @brief Sets the hide delay, held to 0..3600000 (an hour). */
     void setHideDelay(int milliseconds);
 
     /** @brief Milliseconds a smart hint shows its header alone before it grows to its full text
      * (default 2000); 0: never. */
     int expandDelay() const;
-    /** @brief Sets the expand delay; below 0 counts as 0. */
+    /** @brief Sets the expand delay, held to 0..3600000 (an hour). */
     void setExpandDelay(int milliseconds);
 
     /** @brief The hint's opacity, 0 (invisible) to 1 (opaque); until set, the style's
      * QStyle::SH_ToolTipLabel_Opacity. */
     qreal opacity() const;
-    /** @brief Sets the opacity, held to 0..1; painted in 256 steps. */
+    /** @brief Sets the opacity, held to 0..1; painted in 256 steps. NaN is refused. */
     void setOpacity(qreal opacity);
 
     /** @brief Whether a hint first shows its header alone, followed by " ...", and grows to its
@@ -129,7 +133,8 @@ public:
     /** @brief The frame's colour; until set, a mix of the palette's ToolTipText into its
      * ToolTipBase. */
     QColor frameColor() const;
-    /** @brief Sets the frame's colour; its alpha is not used. */
+    /** @brief Sets the frame's colour; its alpha is not used. An invalid colour is refused;
+     * an extended-range one's channels are held to 0..1. */
     void setFrameColor(const QColor& color);
 
     /**
@@ -139,26 +144,31 @@ public:
      */
     QGradientStops gradient() const;
     /**
-     * @brief Sets the background's stops. Positions are held to 0..1 and sorted; the first and
-     * the last colour reach to the edges; alpha is not used. An empty list goes back to the
-     * palette's gradient.
+     * @brief Sets the background's stops. Positions are held to 0..1 (and read back so) and
+     * drawn sorted; the first and the last colour reach to the edges; alpha is not used. An
+     * empty list goes back to the palette's gradient. Refused: more than 1024 stops, a position
+     * that is NaN, an invalid colour.
      */
     void setGradient(const QGradientStops& stops);
 
     /** @brief Qt::Vertical runs the gradient from top to bottom (default), Qt::Horizontal from
      * left to right. */
     Qt::Orientation gradientOrientation() const;
-    /** @brief Sets the gradient's direction. */
+    /** @brief Sets the gradient's direction; a value other than the two is refused. */
     void setGradientOrientation(Qt::Orientation orientation);
 
     /** @brief The header's font; until set, QToolTip::font() in bold. */
     QFont headerFont() const;
-    /** @brief Sets the header's font: family, size, bold, italic, underline and strike-out. */
+    /**
+     * @brief Sets the header's font: family, size, bold, italic, underline and strike-out.
+     * Its size is held to 1..512 pixels or 1..384 points, whichever it gives; a font with no
+     * family takes QToolTip::font()'s; a size that is NaN is refused.
+     */
     void setHeaderFont(const QFont& font);
 
     /** @brief The body's font; until set, QToolTip::font(). */
     QFont textFont() const;
-    /** @brief Sets the body's font: family, size, bold, italic, underline and strike-out. */
+    /** @brief Sets the body's font; held and refused as setHeaderFont says. */
     void setTextFont(const QFont& font);
 
     /**
@@ -166,12 +176,12 @@ public:
      * that would not stand out from the gradient by a contrast of 4.5 to 1.
      */
     QColor textColor() const;
-    /** @brief Sets the body's colour; its alpha is not used. */
+    /** @brief Sets the body's colour; held and refused as setFrameColor says. */
     void setTextColor(const QColor& color);
 
     /** @brief The header's colour; until set, as textColor's default. */
     QColor headerColor() const;
-    /** @brief Sets the header's colour; its alpha is not used. */
+    /** @brief Sets the header's colour; held and refused as setFrameColor says. */
     void setHeaderColor(const QColor& color);
 
 signals:

@@ -90,6 +90,19 @@ void TZelvarGradient::SetStoredString(const std::string& text) {
     NotifyChange();
 }
 
+void TZelvarGradient::SetStops(bool horizontal, const std::vector<TStop>& stops) {
+    if (static_cast<std::int64_t>(stops.size()) > MaxCount)
+        throw ERangeError("Gradient stop count " + std::to_string(stops.size()) +
+                          " is out of range (0.." + std::to_string(MaxCount) + ")");
+    FHorizontal = horizontal;
+    SetCount(static_cast<std::uint32_t>(stops.size()));
+    for (std::uint32_t i = 0; i < FCount; ++i) {
+        FPositions[i] = stops[i].Position;
+        FColors[i] = stops[i].Color;
+    }
+    NotifyChange();
+}
+
 void TZelvarGradient::ParseStoredString(std::string s) {
     if (!s.empty()) {
         FHorizontal = s[0] == 'H';

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lumatip {
 
@@ -32,6 +33,16 @@ public:
     // Stores, parses and notifies; raises ERangeError or EConvertError for a text it cannot read,
     // leaving in place what was read before the failure.
     void SetStoredString(const std::string& text);
+
+    // One stop: its position in per mille of the extent and its colour.
+    struct TStop {
+        std::int32_t Position;
+        TColor Color;
+    };
+    // Sets orientation and stops directly, for a program that holds them as values rather than
+    // as text, and notifies once. StoredString keeps the text last assigned. Raises ERangeError
+    // for more than MaxCount stops, changing nothing.
+    void SetStops(bool horizontal, const std::vector<TStop>& stops);
 
     const TNotifyEvent& OnChange() const { return FOnChange; }
     void SetOnChange(TNotifyEvent handler) { FOnChange = std::move(handler); }

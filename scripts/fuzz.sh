@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-20}
 # Longest input per target: long enough for every structure the target reads, short enough
 # that a hint's picture stays a few megabytes.
-declare -A max_len=([gradient]=512 [strtoint]=64 [hint]=2048 [qthint]=2048 [formloader]=16384 [placement]=64 [picture]=32 [hintsapi]=512)
+declare -A max_len=([gradient]=512 [strtoint]=64 [hint]=2048 [qthint]=2048 [formloader]=16384 [placement]=64 [picture]=32 [hintsapi]=512 [settings]=4096)
 # A single input that takes longer than this counts as a hang.
 input_timeout=30
 out=build/fuzz
@@ -59,7 +59,7 @@ run_target() {
   fi
 }
 
-for name in gradient strtoint hint qthint formloader placement picture hintsapi; do
+for name in gradient strtoint hint qthint formloader placement picture hintsapi settings; do
   run_target "$name"
 done
 echo "$passed passed, $failed failed"

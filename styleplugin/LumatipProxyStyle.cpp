@@ -56,9 +56,7 @@ void startHintsWhenReady() {
             if (ready.Hints)
                 return;
             ready.Hints = new LumatipHints(qApp);
-            for (const QString& line :
-                 LumatipSettings::Apply(*ready.Hints, LumatipSettings::Path()))
-                printLine(line);
+            LumatipSettings::Load(*ready.Hints, LumatipSettings::Path());
         },
         Qt::QueuedConnection);
 }

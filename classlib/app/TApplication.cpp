@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPointer>
 #include <QToolTip>
@@ -24,6 +25,10 @@ namespace classlib {
 TApplication* Application = nullptr;
 
 namespace {
+
+// Where an error of a hint in Qt's dialect goes: a program written for Qt never sees the class
+// library's dialog because of its own tooltip.
+Q_LOGGING_CATEGORY(lcHintErrors, "lumatip", QtInfoMsg)
 
 // An exception that escaped a handler goes to the application object of the moment.
 void routeToApplication(std::exception_ptr error) {
@@ -177,6 +182,8 @@ void TApplication::ReportException(const Exception& e) {
     if (FOnException) {
         const TExceptionEvent handler = FOnException;
         handler(this, e);
+    } else if (FHintDialect == THintDialect::Qt) {
+        qCWarning(lcHintErrors, "%s", qUtf8Printable(TCodePage::ToUnicode(e.Message())));
     } else {
         ShowException(e);
     }

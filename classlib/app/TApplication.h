@@ -87,7 +87,8 @@ public:
     void SetTitle(std::string value);
 
     // Hands an exception that escaped a handler to OnException, or shows it in the standard
-    // exception dialog. An EAbort passes silently. Never throws.
+    // exception dialog; while the current hint is in Qt's dialect, a warning of the logging
+    // category "lumatip" takes the dialog's place. An EAbort passes silently. Never throws.
     void HandleException(std::exception_ptr error) noexcept;
     // The standard exception dialog: a message box with the critical icon, Title() as caption and
     // the message as text. Without a GUI the message goes to stderr.

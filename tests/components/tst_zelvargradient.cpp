@@ -62,6 +62,8 @@ private slots:
     void failureKeepsWhatWasReadBefore();
     void refusesCountsItCannotHold_data();
     void refusesCountsItCannotHold();
+    void stopsSetDirectlyDrawAsParsedOnes();
+    void refusesMoreStopsThanItHolds();
     void drawsHorizontalBorderAtTheStopPosition();
     void leavesBandsOutsideTheStopsUnpainted();
     void resolvesSystemColoursOnEveryDraw();
@@ -220,6 +222,32 @@ void TestZelvarGradient::refusesCountsItCannotHold() {
     QVERIFY_THROWS_EXCEPTION(ERangeError,
                              gradient.SetStoredString(pieces({count.constData(), "0", "0"})));
     QCOMPARE(gradient.Count(), 3u); // refused before anything was resized
+    QCOMPARE(gradient.Color(2), 16246994);
+}
+
+// Stops given as values: drawn as the same stops read from a text, notified once, the text kept.
+void TestZelvarGradient::stopsSetDirectlyDrawAsParsedOnes() {
+    TZelvarGradient parsed;
+    parsed.SetStoredString(demoGradient);
+    TZelvarGradient direct;
+    direct.SetStoredString(pieces({"1", "0", "255"}, "H"));
+    int notified = 0;
+    direct.SetOnChange([&](TObject*) { ++notified; });
+    direct.SetStops(false, {{0, 16446959}, {663, 14336165}, {1000, 16246994}});
+    QCOMPARE(notified, 1);
+    QVERIFY(!direct.Horizontal());
+    QCOMPARE(direct.Count(), 3u);
+    QCOMPARE(direct.StoredString(), pieces({"1", "0", "255"}, "H"));
+    QCOMPARE(drawn(direct, 100, 64), drawn(parsed, 100, 64));
+}
+
+void TestZelvarGradient::refusesMoreStopsThanItHolds() {
+    TZelvarGradient gradient;
+    gradient.SetStoredString(demoGradient);
+    const std::vector<TZelvarGradient::TStop> tooMany(TZelvarGradient::MaxCount + 1, {0, 0});
+    QVERIFY_THROWS_EXCEPTION(ERangeError, gradient.SetStops(true, tooMany));
+    QVERIFY(!gradient.Horizontal());
+    QCOMPARE(gradient.Count(), 3u);
     QCOMPARE(gradient.Color(2), 16246994);
 }
 

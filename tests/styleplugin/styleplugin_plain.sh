@@ -114,6 +114,22 @@ for said in "opacity=7" "textColor=#zzz" "gradient=" "colour"; do
 done
 echo "bad values: $(grep -c '^lumatip:' "$work/err") messages, hints as usual"
 
+# A position that is no number ended every program started with the plugin.
+settings "gradient=nan #ff0000, 1 #00ff00" "showDelay=150"
+probe "$program" -style lumatip --probe
+expect_lumatip_hints
+grep -q "^lumatip: .*gradient=nan" "$work/err" || fail "no message for a NaN stop: $(cat "$work/err")"
+echo "NaN gradient stop: $(grep -c '^lumatip:' "$work/err") message, hints as usual"
+
+# A 50 MB value: not read, one line.
+{ printf 'textColor='; head -c 50000000 /dev/zero | tr '\0' x; printf '\n'; } \
+  >"$config/lumatip/lumatip.conf"
+probe "$program" -style lumatip --probe
+expect_lumatip_hints
+[ "$(grep -c '^lumatip:' "$work/err")" -eq 1 ] || fail "not one line for a large file: $(cat "$work/err")"
+grep -q "^lumatip: .*more than the 65536" "$work/err" || fail "no message for a large file: $(cat "$work/err")"
+echo "50 MB file: $(cat "$work/err" | grep '^lumatip:')"
+
 # A broken file and a missing one: the desktop's look, a message, no crash.
 printf '[broken\n\x00\xff\xfe=\x01\n=\n' >"$config/lumatip/lumatip.conf"
 probe "$program" -style lumatip --probe

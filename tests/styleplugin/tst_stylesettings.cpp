@@ -3,16 +3,22 @@
 // nothing worse.
 
 #include "LumatipHints.h"
+#include "LumatipHintsComponent.h"
 #include "LumatipSettings.h"
+#include "TLumatip.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 using namespace lumatip;
 
@@ -25,6 +31,32 @@ QString writeFile(const QTemporaryDir& dir, const QByteArray& content) {
         return {};
     return path;
 }
+
+// The category and text of each message while it lives.
+class CapturedMessages {
+public:
+    CapturedMessages() : FPrevious(qInstallMessageHandler(capture)) { current() = this; }
+    ~CapturedMessages() {
+        qInstallMessageHandler(FPrevious);
+        current() = nullptr;
+    }
+    QList<std::pair<QString, QString>> Messages;
+
+private:
+    static CapturedMessages*& current() {
+        static CapturedMessages* instance = nullptr;
+        return instance;
+    }
+    static void capture(QtMsgType, const QMessageLogContext& context, const QString& text) {
+        current()->Messages.append({QString::fromUtf8(context.category), text});
+    }
+    QtMessageHandler FPrevious;
+};
+
+constexpr int FastShowDelayMs = 50;
+constexpr QRect WindowGeometry{100, 100, 300, 120};
+constexpr QRect ButtonGeometry{20, 20, 160, 40};
+constexpr QPoint OffTheWindow{700, 500};
 
 } // namespace
 
@@ -42,6 +74,12 @@ private slots:
     void unreadableFileKeepsEveryDefault_data();
     void unreadableFileKeepsEveryDefault();
     void pathFollowsXdgConfigHome();
+    void fileAboveTheLimitIsNotRead();
+    void problemsBeyondTheCapAreCounted();
+    void controlCharactersAreEscaped();
+    void shippedExampleReadsWithoutAWarning();
+    void loadWarnsInTheLumatipCategory();
+    void hostileFileLeavesHintsShowing();
 
 private:
     // A folder per case: Qt caches a settings file by its path, and a file rewritten within the
@@ -149,6 +187,63 @@ void TestStyleSettings::badValueKeepsTheDefaultAndSaysSo_data() {
     QTest::newRow("font") << QByteArray("textFont=,") << QByteArray("textFont") << "textFont=";
     QTest::newRow("unknown key") << QByteArray("showdelayy=10") << QByteArray("showDelay")
                                  << "showdelayy";
+
+    // Hostile values, one or more for every key: none ends the program or reaches a setter.
+    QTest::newRow("enabled, a control character")
+        << QByteArray("enabled=\x01") << QByteArray("enabled") << "enabled=\\x01";
+    QTest::newRow("showDelay nan")
+        << QByteArray("showDelay=nan") << QByteArray("showDelay") << "showDelay=nan";
+    QTest::newRow("hideDelay 1e999")
+        << QByteArray("hideDelay=1e999") << QByteArray("hideDelay") << "hideDelay=1e999";
+    QTest::newRow("expandDelay INT_MIN") << QByteArray("expandDelay=-2147483648")
+                                         << QByteArray("expandDelay") << "expandDelay=-2147483648";
+    QTest::newRow("opacity inf") << QByteArray("opacity=inf") << QByteArray("opacity")
+                                 << "opacity=inf";
+    QTest::newRow("opacity -inf") << QByteArray("opacity=-inf") << QByteArray("opacity")
+                                  << "opacity=-inf";
+    QTest::newRow("smart 2") << QByteArray("smart=2") << QByteArray("smart") << "smart=2";
+    QTest::newRow("rounded empty") << QByteArray("rounded=") << QByteArray("rounded") << "rounded=";
+    QTest::newRow("frame 0x1") << QByteArray("frame=0x1") << QByteArray("frame") << "frame=0x1";
+    QTest::newRow("shadow nan") << QByteArray("shadow=nan") << QByteArray("shadow") << "shadow=nan";
+    QTest::newRow("frameColor #zzzzzz")
+        << QByteArray("frameColor=#zzzzzz") << QByteArray("frameColor") << "frameColor=#zzzzzz";
+    QTest::newRow("headerColor empty")
+        << QByteArray("headerColor=") << QByteArray("headerColor") << "headerColor=";
+    QTest::newRow("gradient nan position, which ended the program")
+        << QByteArray("gradient=nan #ff0000, 1 #00ff00") << QByteArray("gradient")
+        << "gradient=nan #ff0000";
+    QTest::newRow("gradient inf position")
+        << QByteArray("gradient=inf #ff0000") << QByteArray("gradient") << "gradient=inf";
+    QByteArray tooMany = "gradient=";
+    for (int i = 0; i <= 1024; ++i)
+        tooMany += "0.5 #123456, ";
+    QTest::newRow("gradient of 1025 stops") << tooMany << QByteArray("gradient") << "gradient=";
+    QTest::newRow("gradient three fields")
+        << QByteArray("gradient=0 #fff 1") << QByteArray("gradient") << "gradient=";
+    QTest::newRow("gradientOrientation delete character")
+        << QByteArray("gradientOrientation=\x7f") << QByteArray("gradientOrientation")
+        << "gradientOrientation=\\x7f";
+    QTest::newRow("textFont nan size") << QByteArray("textFont=\"Noto Sans,nan\"")
+                                       << QByteArray("textFont") << "textFont=Noto Sans,nan";
+    QTest::newRow("headerFont 1e30 points")
+        << QByteArray("headerFont=\"Noto Sans,1e30\"") << QByteArray("headerFont") << "headerFont=";
+    QTest::newRow("textFont 99999999 pixels")
+        << QByteArray("textFont=\"Noto Sans,-1,99999999,5,400,0,0,0,0,0\"")
+        << QByteArray("textFont") << "textFont=";
+    QTest::newRow("headerFont of five fields, which Qt refuses")
+        << QByteArray("headerFont=\"Noto Sans,10,-1,5,700\"") << QByteArray("headerFont")
+        << "headerFont=";
+    QTest::newRow("textFont weight 0, which Qt warns of")
+        << QByteArray("textFont=\"Noto Sans,10,-1,5,0,0,0,0,0,0,0,0,0,0,0,1\"")
+        << QByteArray("textFont") << "textFont=";
+    QTest::newRow("textFont stretch -1, which Qt warns of")
+        << QByteArray("textFont=\"Noto Sans,10,-1,5,400,0,0,0,0,0,0,0,0,0,-1,1\"")
+        << QByteArray("textFont") << "textFont=";
+    QTest::newRow("headerFont of eighteen fields")
+        << QByteArray("headerFont=\"Noto Sans,10,-1,5,700,0,0,0,0,0,0,0,0,0,0,1,x,y\"")
+        << QByteArray("headerFont") << "headerFont=";
+    QTest::newRow("headerFont no family")
+        << QByteArray("headerFont=\",10\"") << QByteArray("headerFont") << "headerFont=";
 }
 
 void TestStyleSettings::badValueKeepsTheDefaultAndSaysSo() {
@@ -157,15 +252,19 @@ void TestStyleSettings::badValueKeepsTheDefaultAndSaysSo() {
     QFETCH(QString, said);
 
     const QVariant before = hints->property(property);
-    const QString path = writeFile(*folder, line + "\nframe=false\n");
+    // A good line beside the bad one, of another key.
+    const QByteArray good = property == "frame" ? "rounded" : "frame";
+    const QString path = writeFile(*folder, line + "\n" + good + "=false\n");
+    // The reader's own message says it once; neither Qt nor the setters add one.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
     const QStringList messages = LumatipSettings::Apply(*hints, path);
     QCOMPARE(messages.size(), 1);
-    QVERIFY2(messages.first().startsWith(QStringLiteral("lumatip: ") + path),
+    QVERIFY2(messages.first().startsWith(path + QStringLiteral(": ")),
              qPrintable(messages.first()));
     QVERIFY2(messages.first().contains(said), qPrintable(messages.first()));
     QCOMPARE(hints->property(property), before);
     // The good line beside it is taken.
-    QCOMPARE(hints->hasFrame(), false);
+    QCOMPARE(hints->property(good.constData()), QVariant(false));
 }
 
 void TestStyleSettings::unreadableFileKeepsEveryDefault_data() {
@@ -204,6 +303,115 @@ void TestStyleSettings::pathFollowsXdgConfigHome() {
     qunsetenv("XDG_CONFIG_HOME");
     QCOMPARE(LumatipSettings::Path(),
              QDir::homePath() + QStringLiteral("/.config/lumatip/lumatip.conf"));
+}
+
+void TestStyleSettings::fileAboveTheLimitIsNotRead() {
+    QByteArray content = "showDelay=250\n";
+    content += QByteArray(LumatipSettings::MaxFileBytes, '#') + "\n";
+    const QString path = writeFile(*folder, content);
+    const int before = hints->showDelay();
+    const QStringList messages = LumatipSettings::Apply(*hints, path);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().contains(QStringLiteral("more than the 65536")),
+             qPrintable(messages.first()));
+    QCOMPARE(hints->showDelay(), before);
+
+    // A file of just the limit is read.
+    const QByteArray atLimit =
+        "showDelay=250\n#" + QByteArray(LumatipSettings::MaxFileBytes - 16, '#') + "\n";
+    QCOMPARE(atLimit.size(), LumatipSettings::MaxFileBytes);
+    QVERIFY(LumatipSettings::Apply(*hints, writeFile(*folder, atLimit)).isEmpty());
+    QCOMPARE(hints->showDelay(), 250);
+}
+
+// A thousand unknown keys: one line each up to the cap, then one that counts the rest.
+void TestStyleSettings::problemsBeyondTheCapAreCounted() {
+    constexpr int unknownKeys = 1000;
+    QByteArray content;
+    for (int i = 0; i < unknownKeys; ++i)
+        content += "unknown" + QByteArray::number(i) + "=1\n";
+    content += "opacity=0.5\n";
+    const QStringList messages = LumatipSettings::Apply(*hints, writeFile(*folder, content));
+    QCOMPARE(messages.size(), LumatipSettings::MaxMessages + 1);
+    QVERIFY2(messages.last().endsWith(QStringLiteral("%1 more problems not shown")
+                                          .arg(unknownKeys - LumatipSettings::MaxMessages)),
+             qPrintable(messages.last()));
+    QCOMPARE(hints->opacity(), 0.5);
+}
+
+// Nothing from the file, its name included, reaches the terminal as a control sequence; a long
+// value is cut.
+void TestStyleSettings::controlCharactersAreEscaped() {
+    const QString path = folder->filePath(QStringLiteral("lumatip\x1b[2J.conf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("textColor=\x1b[31mred\x07\nheaderColor=abc\xe2\x80\xae"
+               "def\n"
+               "frameColor=" +
+               QByteArray(10000, 'x') + "\n");
+    file.close();
+    const QStringList messages = LumatipSettings::Apply(*hints, path);
+    QCOMPARE(messages.size(), 3);
+    for (const QString& line : messages) {
+        for (const QChar c : line)
+            QVERIFY2(c.category() != QChar::Other_Control && c.unicode() != 0x202E,
+                     qPrintable(line));
+        QVERIFY2(line.startsWith(QStringLiteral("%1/lumatip\\x1b[2J.conf: ").arg(folder->path())),
+                 qPrintable(line));
+        QVERIFY2(line.size() < 400, qPrintable(line));
+    }
+    QVERIFY(messages.join(QLatin1Char('\n')).contains(QStringLiteral("\\x1b[31mred\\x07")));
+    QVERIFY(messages.join(QLatin1Char('\n'))
+                .contains(QStringLiteral("abc\\u202e"
+                                         "def")));
+}
+
+void TestStyleSettings::shippedExampleReadsWithoutAWarning() {
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    const QStringList messages =
+        LumatipSettings::Apply(*hints, QStringLiteral(LUMATIP_SHIPPED_SETTINGS));
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+    QCOMPARE(hints->headerFont().family(), QStringLiteral("Noto Sans"));
+    QVERIFY(hints->headerFont().bold());
+    QCOMPARE(hints->textFont().family(), QStringLiteral("Noto Sans"));
+    QCOMPARE(hints->showDelay(), 500);
+    QCOMPARE(hints->gradient().size(), 2);
+}
+
+// As the plugin reads the file: each line a warning of the category "lumatip".
+void TestStyleSettings::loadWarnsInTheLumatipCategory() {
+    const QString path = writeFile(*folder, "showDelay=soon\nunknown=1\n");
+    CapturedMessages captured;
+    LumatipSettings::Load(*hints, path);
+    QCOMPARE(captured.Messages.size(), 2);
+    for (const auto& [category, text] : std::as_const(captured.Messages)) {
+        QCOMPARE(category, QStringLiteral("lumatip"));
+        QVERIFY2(text.startsWith(path + QStringLiteral(": ")), qPrintable(text));
+    }
+}
+
+// A file of nothing but hostile lines: the program goes on and the next hint shows.
+void TestStyleSettings::hostileFileLeavesHintsShowing() {
+    const QString path =
+        writeFile(*folder, "gradient=nan #ff0000, 1 #00ff00\n"
+                           "textFont=\"Noto Sans,1e30\"\n"
+                           "headerFont=\"Noto Sans,-1,2147483647,5,400,0,0,0,0,0\"\n"
+                           "opacity=-inf\nshowDelay=-2147483648\n"
+                           "textColor=\x1b[31m\n\x01=\x02\n");
+    LumatipSettings::Apply(*hints, path);
+    hints->setShowDelay(FastShowDelayMs);
+    QWidget window;
+    window.setGeometry(WindowGeometry);
+    auto* button = new QPushButton(QStringLiteral("Save"), &window);
+    button->setGeometry(ButtonGeometry);
+    button->setToolTip(QStringLiteral("•Save•Writes the document to disk."));
+    QCursor::setPos(OffTheWindow);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCursor::setPos(button->mapToGlobal(button->rect().center()));
+    QTRY_VERIFY(ComponentOf(*hints) != nullptr && ComponentOf(*hints)->HintWindow() != 0);
+    QCOMPARE(ComponentOf(*hints)->Header(), QStringLiteral("Save"));
 }
 
 QTEST_MAIN(TestStyleSettings)
