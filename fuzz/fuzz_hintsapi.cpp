@@ -220,10 +220,11 @@ std::function<void()> reaction(LumatipHints* hints, Input& input) {
         };
     case 2:
         return [target] {
-            if (target) {
+            // Switching off may run a slot that deletes the hints.
+            if (target)
                 target->setEnabled(false);
+            if (target)
                 target->setEnabled(true);
-            }
         };
     case 3: {
         const QPoint where = centreOf(widget(input));
