@@ -156,6 +156,9 @@ QFont rawFont(Input& input) {
     return font;
 }
 
+// Every number an enum of two flags can hold: 0 to 3.
+constexpr int OrientationValues = 4;
+
 QGradientStops rawStops(Input& input) {
     QGradientStops stops;
     const int count = input.Byte() % MaxStops;
@@ -193,7 +196,9 @@ void setRaw(LumatipHints* hints, Input& input) {
         if (property.userType() == qMetaTypeId<QGradientStops>())
             value = QVariant::fromValue(rawStops(input));
         else
-            value = input.Raw<int>(); // the orientation, as a number the property system takes
+            // The orientation, within the bits of its enum: a wider number is undefined in the
+            // code Qt generates for any enum property, before the setter is reached.
+            value = input.Byte() % OrientationValues;
         break;
     }
     property.write(hints, value);
