@@ -77,7 +77,7 @@ forms_shown() {
   right=$(form_in "$right_area") && left=$(form_in "$left_area") &&
     [ "${right% * *}" = "$form_size" ] && [ "${left% * *}" = "$form_size" ]
 }
-wait_for 150 forms_shown || fail "the two forms did not show: $(cat "$work/program.log" "$work/other.log")"
+wait_for "$start_limit" forms_shown || fail "the two forms did not show: $(cat "$work/program.log" "$work/other.log")"
 read -r _ _ form_left form_top <<<"$(form_in "$right_area")"
 form_left=$((form_left + right_window_left))
 read -r _ _ other_left other_top <<<"$(form_in "$left_area")"
@@ -104,7 +104,7 @@ rest_at() {
     cp "$work/now.png" "$work/below.png"
     return 1
   }
-  wait_for 5 settled || fail "the screen under the pointer does not settle"
+  wait_for "$react_limit" settled || fail "the screen under the pointer does not settle"
 }
 # Polls `condition` like wait_for, but counts only the polls after which $hint_box is as it was:
 # a hint still growing or moving is the program at work, however slowly a loaded machine runs it,
@@ -125,8 +125,7 @@ wait_for_hint() {
   done
   return 1
 }
-# Waits until the hint stands at rest with its top-left corner at ($1, $2), polling $4 times (40
-# by default): sets hint_box.
+# Waits until the hint stands at rest with its top-left corner at ($1, $2): sets hint_box.
 await_hint_at() {
   hint_box=""
   local want="$1 $2"
@@ -135,7 +134,7 @@ await_hint_at() {
     hint_box=$(changed_box "$work/below.png" "$work/hint.png" "$right_area")
     [ -n "$hint_box" ] && [ "$(cut -d' ' -f3,4 <<<"$hint_box")" = "$want" ]
   }
-  wait_for_hint "${4:-40}" at_rest || fail "no hint at rest at $1,$2 ($3); changed: ${hint_box:-nothing}"
+  wait_for_hint "$react_limit" at_rest || fail "no hint at rest at $1,$2 ($3); changed: ${hint_box:-nothing}"
   read -r hint_width hint_height hint_left hint_top <<<"$hint_box"
   [ "$hint_width" -ge 60 ] && [ "$hint_height" -ge 18 ] || fail "implausible hint $hint_box ($3)"
   [ $((hint_left + hint_width)) -le $((right_window_left + right_output[0])) ] &&
@@ -144,8 +143,7 @@ await_hint_at() {
 
 # 1. Next to the cursor on the right monitor.
 rest_at "${trackbar1[@]}"
-# The first hint loads the fonts, which takes a while under the sanitizers on a busy machine.
-await_hint_at "$cursor_x" $((cursor_y + cursor_gap)) "over TrackBar1" 150
+await_hint_at "$cursor_x" $((cursor_y + cursor_gap)) "over TrackBar1"
 
 # 2. Blended with what lies below at the alpha value: the frame's left column, half way down.
 probe_y=$((hint_top + hint_height / 2))
@@ -170,7 +168,7 @@ typed() {
   screenshot "$work/typed.png"
   [ "$(ink_right "$work/typed.png" "$other_left" "$other_top")" -ge $((text_end + 8)) ]
 }
-wait_for 30 typed || fail "keys typed while the hint was up did not reach the focused program (text ends at $(ink_right "$work/typed.png" "$other_left" "$other_top"), was $text_end)"
+wait_for "$react_limit" typed || fail "keys typed while the hint was up did not reach the focused program (text ends at $(ink_right "$work/typed.png" "$other_left" "$other_top"), was $text_end)"
 [ -z "$(changed_box "$work/hint.png" "$work/typed.png" "$demo_edit")" ] || fail "the keys went to the demo"
 [ "$(changed_box "$work/below.png" "$work/typed.png" "$right_area")" = "$hint_box" ] ||
   fail "the hint did not stay up while keys were typed"
@@ -186,7 +184,7 @@ await_hint_above() {
     read -r w h l t <<<"$hint_box"
     [ -n "$hint_box" ] && [ "$l" = "$cursor_x" ] && [ $((t + h)) = "$cursor_y" ]
   }
-  wait_for_hint 40 above || fail "no hint above the cursor at $cursor_x,$cursor_y over TrackBar4; changed: ${hint_box:-nothing}"
+  wait_for_hint "$react_limit" above || fail "no hint above the cursor at $cursor_x,$cursor_y over TrackBar4; changed: ${hint_box:-nothing}"
 }
 await_hint_above
 
@@ -203,7 +201,7 @@ flipped_left() {
   read -r w h l t <<<"$hint_box"
   [ -n "$hint_box" ] && [ $((l + w)) = "$right_edge" ] && [ "$t" = $((cursor_y + cursor_gap)) ] && [ "$l" -lt "$cursor_x" ]
 }
-wait_for_hint 40 flipped_left || fail "no hint against the right edge $right_edge over Exit; changed: ${hint_box:-nothing}"
+wait_for_hint "$react_limit" flipped_left || fail "no hint against the right edge $right_edge over Exit; changed: ${hint_box:-nothing}"
 
 # 6. Nothing from Qt's wayland plugin, in either program.
 for log in "$work/program.log" "$work/other.log"; do
