@@ -4,7 +4,7 @@
 # scripts/run-demo.sh as root without a display. Passes when the demo's screenshot is a PNG.
 # Prints each step's time and what was downloaded.
 #
-# Usage: scripts/check-fresh-debian.sh [--suite NAME] [--fresh] [--reuse] [--test | --unit-e2e] [--take PATH]... [DIR]
+# Usage: scripts/check-fresh-debian.sh [--suite NAME] [--fresh] [--reuse] [--test | --unit-e2e | --wayland] [--take PATH]... [DIR]
 #   DIR           holds the root and its saved base (minbase + git); default build/fresh-<suite>
 #   --suite NAME  the Debian suite: bookworm (Debian 12, the default) or trixie (Debian 13)
 #   --fresh       debootstrap again; otherwise a saved base is unpacked, which downloads nothing
@@ -12,6 +12,9 @@
 #   --test        also run scripts/test.sh in the root
 #   --unit-e2e    also run scripts/setup.sh, then build the rest of the preset default and run its
 #                 unit and end-to-end tests (ctest), counting the compiler warnings
+#   --wayland     also run scripts/setup.sh, then the Wayland tests of the sanitizer stage (preset
+#                 asan) and the demo's Wayland end-to-end test in both presets: the part of
+#                 scripts/test.sh that the machine's graphics stack can fail
 #   --take PATH   copy PATH from the working tree over the clone, to check changes not committed yet
 # Needs root and debootstrap.
 set -euo pipefail
@@ -35,11 +38,12 @@ fresh=false
 reuse=false
 run_tests=false
 run_unit_e2e=false
+run_wayland=false
 take=()
 declare -a report=()
 
 usage() {
-  sed -n '7,16s/^# \{0,1\}//p' "$0" >&2
+  sed -n '7,19s/^# \{0,1\}//p' "$0" >&2
   exit 2
 }
 
@@ -61,6 +65,7 @@ parse_args() {
       --reuse) reuse=true ;;
       --test) run_tests=true ;;
       --unit-e2e) run_unit_e2e=true ;;
+      --wayland) run_wayland=true ;;
       --suite)
         [ $# -ge 2 ] || usage
         [[ " $known_suites " == *" $2 "* ]] || die "--suite $2: one of $known_suites"
@@ -81,7 +86,7 @@ parse_args() {
     shift
   done
   if $fresh && $reuse; then die "--fresh and --reuse exclude each other"; fi
-  if $run_tests && $run_unit_e2e; then die "--test already runs what --unit-e2e runs"; fi
+  if $run_tests && { $run_unit_e2e || $run_wayland; }; then die "--test already runs what --unit-e2e and --wayland run"; fi
   # Debian 12 keeps the folder it always had, so that its saved base is found again.
   if [ -z "$dir" ]; then
     if [ "$suite" = bookworm ]; then dir=build/fresh-debian; else dir=build/fresh-$suite; fi
@@ -250,6 +255,25 @@ run_unit_e2e_tests() {
   [[ $summary =~ ^100%\ tests\ passed ]] || die "FAILED: the unit and end-to-end tests; log: $log"
 }
 
+# The Wayland tests as scripts/test.sh runs them: under the sanitizers (the hint window and the hint
+# surface's contract natively on weston, the demo on weston with two outputs), and the demo's
+# end-to-end test in the preset default, whose demo scripts/run-demo.sh built.
+wayland_asan_targets="tst_hintwindow_wayland tst_hintsurface lumatip-demo"
+wayland_asan_tests='^(tst_hintwindow_wayland|tst_hintsurface_wayland_.*|e2e_hint_wayland)$'
+run_wayland_tests() {
+  local log=$dir/wayland.log asan default
+  in_project "scripts/setup.sh && cmake --preset asan &&
+    cmake --build --preset asan -j\$(nproc) --target $wayland_asan_targets &&
+    { ctest --preset asan -R '$wayland_asan_tests'; ctest --preset default -R '^e2e_hint_wayland\$'; }" >"$log" 2>&1 || true
+  asan=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | sed -n 1p)
+  default=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | sed -n 2p)
+  report+=("  ctest --preset asan (Wayland): ${asan:-no summary}")
+  report+=("  ctest --preset default (e2e_hint_wayland): ${default:-no summary}")
+  echo "Wayland tests: asan: ${asan:-no summary}; default: ${default:-no summary} (log: $log)"
+  [[ $asan =~ ^100%\ tests\ passed && $default =~ ^100%\ tests\ passed ]] ||
+    die "FAILED: the Wayland tests; log: $log"
+}
+
 check_screenshot() {
   local file=$root$project/$screenshot
   [ -f "$file" ] || die "FAILED: no screenshot at $project/$screenshot"
@@ -303,11 +327,12 @@ main() {
   check_screenshot
   if $run_tests; then step "scripts/test.sh" run_test_command; fi
   if $run_unit_e2e; then step "scripts/setup.sh, build, unit and e2e tests" run_unit_e2e_tests; fi
+  if $run_wayland; then step "scripts/setup.sh, the Wayland tests (asan, default)" run_wayland_tests; fi
 
   echo "=== summary"
   print_report
   echo "total: $((SECONDS - total_start)) s; root: $root"
-  echo "passed ($suite): the demo built and ran, and its screenshot is a PNG$($run_tests && echo "; scripts/test.sh passed")$($run_unit_e2e && echo "; the unit and end-to-end tests passed")"
+  echo "passed ($suite): the demo built and ran, and its screenshot is a PNG$($run_tests && echo "; scripts/test.sh passed")$($run_unit_e2e && echo "; the unit and end-to-end tests passed")$($run_wayland && echo "; the Wayland tests passed")"
 }
 
 main "$@"

@@ -22,7 +22,7 @@ HEADER = "Save"
 BODY = "Writes the document to disk for 10 \u20ac."
 EXPECTED = HEADER + "\n" + BODY
 ANNOUNCE_WAIT_MS = 30000
-EXIT_WAIT_S = 20
+EXIT_WAIT_S = 60
 
 
 def tooltips(node):

@@ -9,7 +9,7 @@ launcher=/usr/libexec/at-spi-bus-launcher
 # pyatspi comes as a Debian package, for Debian's own Python (not one that PATH may find first).
 python=/usr/bin/python3
 # Tenths of a second to wait for the accessibility bus to take its name.
-bus_wait_tenths=100
+bus_wait_tenths=600
 
 skip() {
   echo "SKIP: $1 is not installed (scripts/setup.sh installs it)"

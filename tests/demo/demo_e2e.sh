@@ -46,7 +46,7 @@ xdotool mousemove $((left + trackbar1[0] - 10)) $((top + trackbar1[1])) \
   mousemove $((left + trackbar1[0])) $((top + trackbar1[1]))
 hint=""
 find_hint() { hint=$(window_named Lumatip); [ -n "$hint" ]; }
-wait_for 60 find_hint || fail "no hint window appeared over TrackBar1"
+wait_for "$react_limit" find_hint || fail "no hint window appeared over TrackBar1"
 xprop -id "$hint" WM_CLASS | grep -q '"LumatipClass"' || fail "hint window class: $(xprop -id "$hint" WM_CLASS)"
 
 # Exit ends the program with exit code 0.

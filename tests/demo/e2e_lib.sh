@@ -19,7 +19,19 @@ require_tools() {
   done
 }
 
-# Polls `condition` every tenth of a second, at most `limit` times.
+# Limits of the polls below, in tenths of a second. A test that passes waits only as long as its
+# condition takes, so they are generous: they hold on a 2-core machine at a load of 4 and more,
+# and under the sanitizers, where a program starts slowly and LeakSanitizer scans its memory before
+# it ends.
+start_limit=600 # a display server, a compositor or a program coming up
+exit_limit=600  # a program ending
+react_limit=300 # a hint or the screen answering the pointer or the keyboard
+# A hint going because of the pointer or a key, by the clock: before the hint's own hide delay
+# (10 s in the demo, as in Qt's tooltips) would take it away and hide a fault.
+gone_limit=60
+
+# Polls `condition` every tenth of a second, at most `limit` times: under load each poll takes
+# longer, so the limit stretches with the load.
 wait_for() {
   local limit=$1
   shift
@@ -30,6 +42,24 @@ wait_for() {
   return 1
 }
 
+# The clock in tenths of a second.
+now_tenths() {
+  local now=${EPOCHREALTIME/[.,]/}
+  echo $((now / 100000))
+}
+
+# Polls `condition` every tenth of a second for at most `limit` tenths of a second by the clock:
+# for what must happen before something else would make it happen anyway (a hint hides by itself
+# after the demo's hide delay of 10 s).
+wait_within() {
+  local deadline=$(($(now_tenths) + $1))
+  shift
+  until "$@"; do
+    [ "$(now_tenths)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
 # Starts Xvfb on a free display (it writes the number to fd 5) and exports DISPLAY. -noreset: by
 # default the server resets when its last client leaves, and a program connecting just then (while
 # the polling xdotool calls come and go) is refused.
@@ -37,11 +67,11 @@ start_xvfb() {
   Xvfb -displayfd 5 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp -noreset \
     5>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
-  wait_for 150 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  wait_for "$start_limit" test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(head -n 1 "$work/display")"
   unset WAYLAND_DISPLAY
   # Start nothing until a client gets through.
-  wait_for 150 xdotool getdisplaygeometry >/dev/null 2>&1 ||
+  wait_for "$start_limit" xdotool getdisplaygeometry >/dev/null 2>&1 ||
     fail "Xvfb on $DISPLAY takes no client: $(cat "$work/xvfb.log")"
 }
 
@@ -66,7 +96,7 @@ start_program() {
 # Waits, bounded, for the program to end and fails unless its exit code is 0.
 expect_clean_exit() {
   program_gone() { ! kill -0 "$program_pid" 2>/dev/null; }
-  wait_for 100 program_gone || fail "the program still runs after $1"
+  wait_for "$exit_limit" program_gone || fail "the program still runs after $1 (polled for $((exit_limit / 10)) s): $(cat "$work/program.log")"
   wait "$program_pid"
   local code=$?
   program_pid=""
@@ -83,7 +113,7 @@ window_named() {
 wait_for_window() {
   window=""
   found_window() { window=$(window_named "$1"); [ -n "$window" ]; }
-  wait_for 150 found_window "$1" || fail "${2:-}no window '$1' appeared: $(cat "$work/program.log")"
+  wait_for "$start_limit" found_window "$1" || fail "${2:-}no window '$1' appeared: $(cat "$work/program.log")"
 }
 
 # Sets win_left, win_top, win_width and win_height of window $1 from the X server.

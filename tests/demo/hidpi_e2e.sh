@@ -64,7 +64,7 @@ for scale in 2 1.5; do
   wait_for_window 'TLumatip Example' "scale $scale: "
   form=$window
   tooltip=""
-  wait_for 100 find_tooltip || fail "scale $scale: Qt's tooltip did not show: $(cat "$work/tooltip.log")"
+  wait_for "$start_limit" find_tooltip || fail "scale $scale: Qt's tooltip did not show: $(cat "$work/tooltip.log")"
   read_geometry "$tooltip"
   tooltip_geometry=("$win_left" "$win_top" "$win_width" "$win_height")
   read_geometry "$form"
@@ -72,9 +72,9 @@ for scale in 2 1.5; do
   cursor_y=$((win_top + $(scaled "${trackbar1[1]}")))
   xdotool mousemove $((cursor_x - 6)) "$cursor_y" mousemove "$cursor_x" "$cursor_y"
   hint=""
-  wait_for 60 find_hint || fail "scale $scale: no hint appeared over TrackBar1"
+  wait_for "$react_limit" find_hint || fail "scale $scale: no hint appeared over TrackBar1"
   last_size=""
-  wait_for 30 hint_still || fail "scale $scale: the hint did not come to rest"
+  wait_for "$react_limit" hint_still || fail "scale $scale: the hint did not come to rest"
   hint_geometry=("$win_left" "$win_top" "$win_width" "$win_height")
   screenshot "$work/screen.png"
 

@@ -48,8 +48,8 @@ hint_at_rest() {
   read_geometry "$hint" && [ "$win_left" = "$cursor_x" ] && [ "$win_top" = $((cursor_y + 20)) ]
 }
 await_hint() {
-  wait_for 60 find_hint || fail "no hint appeared $1"
-  wait_for 30 hint_at_rest || fail "the hint $1 is at $win_left,$win_top, not below the cursor at $cursor_x,$cursor_y"
+  wait_for "$react_limit" find_hint || fail "no hint appeared $1"
+  wait_for "$react_limit" hint_at_rest || fail "the hint $1 is at $win_left,$win_top, not below the cursor at $cursor_x,$cursor_y"
 }
 
 # 1. The hint over TrackBar1, after the show delay.
@@ -83,7 +83,7 @@ darkest=$(convert "$work/hint.png" -crop "100x12+$((cursor_x + 4))+$((cursor_y +
 first_hint=$hint
 rest_at "${edit1[@]}"
 gone() { ! xwininfo -id "$first_hint" >/dev/null 2>&1 || no_hint; }
-wait_for 20 gone || fail "the TrackBar1 hint stayed when the mouse reached Edit1"
+wait_within "$gone_limit" gone || fail "the TrackBar1 hint stayed when the mouse reached Edit1"
 await_hint "over Edit1"
 [ "$win_width" != "$hint_width" ] || fail "the Edit1 hint has the TrackBar1 hint's width"
 
@@ -92,13 +92,13 @@ if command -v picom >/dev/null; then
   probe_x=$((form_left + trackbar1[0] + 40))
   probe_y=$((form_top + trackbar1[1] + 20 + 25))
   rest_at "${empty[@]}"
-  wait_for 30 no_hint || fail "the hint stayed over a place without a hint"
+  wait_within "$gone_limit" no_hint || fail "the hint stayed over a place without a hint"
   screenshot "$work/below.png"
   rest_at "${trackbar1[@]}"
   await_hint "over TrackBar1 again"
   screenshot "$work/opaque.png"
   rest_at "${empty[@]}"
-  wait_for 30 no_hint || fail "the hint stayed over a place without a hint"
+  wait_within "$gone_limit" no_hint || fail "the hint stayed over a place without a hint"
   picom --backend xrender --config /dev/null >"$work/picom.log" 2>&1 &
   picom_pid=$!
   sleep 1
@@ -128,7 +128,7 @@ rest_at "${edit1[@]}"
 await_hint "over Edit1 in smart mode"
 collapsed_height=$win_height
 grown() { read_geometry "$hint" && [ "$win_height" -gt "$collapsed_height" ]; }
-wait_for 50 grown || fail "the smart hint did not expand (height stays $collapsed_height)"
+wait_for "$react_limit" grown || fail "the smart hint did not expand (height stays $collapsed_height)"
 [ "$win_left" = "$cursor_x" ] || fail "the expanded hint left the cursor's column"
 
 # 8. Exit with a hint on screen ends the program with 0 and leaves no hint window.

@@ -43,7 +43,7 @@ xdotool mousemove $((left + save_button[0] - 10)) $((top + save_button[1])) \
   mousemove $((left + save_button[0])) $((top + save_button[1]))
 hint=""
 find_hint() { hint=$(window_named Lumatip); [ -n "$hint" ]; }
-wait_for 60 find_hint || fail "no hint window appeared over Save"
+wait_for "$react_limit" find_hint || fail "no hint window appeared over Save"
 xprop -id "$hint" WM_CLASS | grep -q '"LumatipClass"' || fail "hint window class: $(xprop -id "$hint" WM_CLASS)"
 
 # Once the grow-in is over, the middle of the hint's top edge shows the frame colour. Without a
@@ -55,7 +55,7 @@ hint_painted() {
   pixel=$(pixel_of "$work/screen.png" $((win_left + win_width / 2)) "$win_top")
   [ "$pixel" = "$frame_rgb" ]
 }
-wait_for 60 hint_painted || fail "the hint's frame shows $pixel, not $frame_rgb"
+wait_for "$react_limit" hint_painted || fail "the hint's frame shows $pixel, not $frame_rgb"
 
 # The window and its hint, cut out of the screen, for people to look at.
 margin=20

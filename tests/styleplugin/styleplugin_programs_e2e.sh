@@ -60,11 +60,11 @@ focused_window() {
 # Rests the mouse at $1 $2 and fails unless a hint comes up; $3 names the place.
 expect_hint_at() {
   xdotool mousemove $away
-  wait_for 50 hint_gone || fail "$3: a hint stays up away from it"
+  wait_for "$react_limit" hint_gone || fail "$3: a hint stays up away from it"
   xdotool mousemove "$1" "$2"
   sleep 0.1
   xdotool mousemove "$(($1 + 1))" "$2"
-  wait_for 50 hint_up || fail "$3: no Lumatip hint after 5 s"
+  wait_for "$react_limit" hint_up || fail "$3: no Lumatip hint"
   screenshot "$shots/$name-${3// /-}.png"
   [ "$(focused_window)" = "$main_window" ] || fail "$3: the hint took the focus"
   echo "$name: a Lumatip hint on the $3"
@@ -73,7 +73,7 @@ expect_hint_at() {
 # Starts program "$@" with the plugin and waits for its main window, named $name.
 start_with_plugin() {
   start_program "$@" -style lumatip
-  wait_for 200 main_window_up || fail "$name did not come up: $(cat "$work/program.log")"
+  wait_for "$start_limit" main_window_up || fail "$name did not come up: $(cat "$work/program.log")"
   main_window=$(window_named_like "$title")
   # It lays itself out and opens the file after it maps its window.
   sleep 2
@@ -132,14 +132,14 @@ expect_hint_at $designer_property_name "property editor"
 
 # Esc hides the hint and goes on to the program.
 xdotool key Escape
-wait_for 20 hint_gone || fail "Esc left the hint up"
+wait_within "$gone_limit" hint_gone || fail "Esc left the hint up"
 echo "designer: Esc hides the hint"
 
 expect_menu_opens_and_closes
 
 # Typing: the form's objectName, renamed in the property editor with a hint up, saved by designer.
 xdotool mousemove $designer_property_value
-wait_for 50 hint_up || fail "no hint on the property's value"
+wait_for "$react_limit" hint_up || fail "no hint on the property's value"
 # The editor opens on the value with a background of its own: typing waits for it.
 read -r value_x value_y <<<"$designer_property_value"
 cell_colour() {
@@ -149,14 +149,14 @@ cell_colour() {
 cell_before=$(cell_colour)
 editor_open() { [ "$(cell_colour)" != "$cell_before" ]; }
 xdotool click --repeat 2 1
-wait_for 50 editor_open || fail "no editor opened on the property's value"
+wait_for "$react_limit" editor_open || fail "no editor opened on the property's value"
 echo "designer: an editor opened on the value (its cell from $cell_before to $(cell_colour))"
 xdotool key ctrl+a
 xdotool type --delay 30 "renamedForm"
 xdotool key Return
 screenshot "$shots/$name-typed.png"
 xdotool key ctrl+s
-wait_for 50 grep -q 'name="renamedForm"' "$work/form.ui" || fail "designer did not save what was typed"
+wait_for "$react_limit" grep -q 'name="renamedForm"' "$work/form.ui" || fail "designer did not save what was typed"
 [ "$(focused_window)" = "$main_window" ] || fail "designer lost the focus"
 echo "designer: typed \"renamedForm\" into the property editor and saved it"
 quit_with_zero
@@ -190,7 +190,7 @@ start_with_plugin "$linguist" "$work/demo.ts"
 expect_hint_at $toolbar_button "tool bar"
 expect_hint_at $linguist_strings_item "strings view"
 xdotool key Escape
-wait_for 20 hint_gone || fail "Esc left the hint up"
+wait_within "$gone_limit" hint_gone || fail "Esc left the hint up"
 echo "linguist: Esc hides the hint"
 expect_menu_opens_and_closes
 quit_with_zero

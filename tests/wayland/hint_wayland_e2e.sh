@@ -26,6 +26,7 @@ edit1=(92 26)
 trackbar1=(74 76)
 trackbar4=(74 195)
 button1=(240 32)
+empty=(160 200) # no control, and the form has no hint
 frame_rgb="73 102 150"
 alpha=220
 cursor_gap=20
@@ -77,13 +78,15 @@ forms_shown() {
   right=$(form_in "$right_area") && left=$(form_in "$left_area") &&
     [ "${right% * *}" = "$form_size" ] && [ "${left% * *}" = "$form_size" ]
 }
-wait_for 150 forms_shown || fail "the two forms did not show: $(cat "$work/program.log" "$work/other.log")"
+wait_for "$start_limit" forms_shown || fail "the two forms did not show: $(cat "$work/program.log" "$work/other.log")"
 read -r _ _ form_left form_top <<<"$(form_in "$right_area")"
 form_left=$((form_left + right_window_left))
 read -r _ _ other_left other_top <<<"$(form_in "$left_area")"
 
 # The other program takes the focus, its edit box the keys.
 xdotool mousemove $((other_left + edit1[0])) $((other_top + edit1[1])) click 1 key End
+# The demo's monitor with no hint and no control under the pointer.
+screenshot "$work/reference.png"
 
 # Moves the pointer to the demo's client point ($1, $2) in two steps and waits until the screen
 # under it has settled, before any hint: what the hint is compared with.
@@ -104,7 +107,9 @@ rest_at() {
     cp "$work/now.png" "$work/below.png"
     return 1
   }
-  wait_for 5 settled || fail "the screen under the pointer does not settle"
+  # Meant to end before the hint's show delay (1 s); where it ends later, the picture below may
+  # hold the hint, and show_hint tries again.
+  wait_for 20 settled || fail "the screen under the pointer does not settle"
 }
 # Polls `condition` like wait_for, but counts only the polls after which $hint_box is as it was:
 # a hint still growing or moving is the program at work, however slowly a loaded machine runs it,
@@ -125,8 +130,74 @@ wait_for_hint() {
   done
   return 1
 }
-# Waits until the hint stands at rest with its top-left corner at ($1, $2), polling $4 times (40
-# by default): sets hint_box.
+# Polls without progress before a hint is given up: each takes a screenshot, some tenths of a
+# second on a loaded machine; the first try of all also waits for the fonts to load.
+hint_polls=40
+first_hint_polls=150
+
+# True where the picture below shows, at the middle of the left side of $hint_box, what the
+# monitor showed before any hint: it was taken before the hint came. On a loaded machine the
+# screen may settle only after the show delay, with the hint in the picture.
+below_is_clean() {
+  local w h l t
+  read -r w h l t <<<"$hint_box"
+  [ "$(pixel_of "$work/below.png" "$l" $((t + h / 2)))" = "$(pixel_of "$work/reference.png" "$l" $((t + h / 2)))" ]
+}
+# True where the picture below differs from the monitor before any hint by more than a control
+# lit under the pointer: by a box of hint height and more.
+below_caught_something() {
+  local box
+  box=($(changed_box "$work/reference.png" "$work/below.png" "$right_area"))
+  [ ${#box[@]} -eq 4 ] && [ "${box[1]}" -ge "$lit_control_height" ]
+}
+# The tallest control of the demo lit under the pointer, in pixels: the buttons.
+lit_control_height=30
+# Rests the pointer where the demo's form has no hint, so that the demo lets the last control's
+# hint go (and shows it again when the pointer comes back), and waits until no hint is left.
+leave_hint() {
+  xdotool mousemove $((form_left + empty[0])) $((form_top + empty[1]))
+  only_pointer() {
+    screenshot "$work/now.png"
+    local box
+    box=($(changed_box "$work/reference.png" "$work/now.png" "$right_area"))
+    [ ${#box[@]} -eq 0 ] || [ "${box[1]}" -lt "$lit_control_height" ]
+  }
+  wait_for "$react_limit" only_pointer || fail "a hint stays where the form has none"
+}
+# True where $hint_box is no hint: nothing, or the pointer drawn at its new place.
+no_hint_seen() {
+  local box=($hint_box)
+  [ ${#box[@]} -ne 4 ] || [ "${box[1]}" -lt "$lit_control_height" ]
+}
+# Rests the pointer at the demo's client point ($1, $2) as rest_at does ($3: "enter" or "") and
+# waits for its hint with "${@:4}" and the polls to wait, which sets await_error where it fails. Tries again where the
+# picture below caught the hint, or where no hint came (on a loaded machine the nested compositor
+# may pass a move on late); fails at once on a hint in the wrong place.
+show_hint() {
+  local try
+  for try in 1 2 3; do
+    polls=$hint_polls
+    [ -n "${fonts_loaded:-}" ] || polls=$first_hint_polls
+    fonts_loaded=1
+    rest_at "$1" "$2" "$3"
+    await_error=""
+    if "${@:4}" "$polls"; then
+      below_is_clean && return 0
+      echo "the screen settled only with the hint up; again"
+    elif below_caught_something; then
+      echo "the screen settled only with the hint up; again"
+    elif no_hint_seen; then
+      echo "no hint came: $await_error; again"
+    else
+      fail "$await_error"
+    fi
+    leave_hint
+  done
+  fail "no hint after three tries${await_error:+; $await_error}"
+}
+
+# Waits until the hint stands at rest with its top-left corner at ($1, $2) ($3 names the place),
+# polling $4 times without progress ($hint_polls by default): sets hint_box.
 await_hint_at() {
   hint_box=""
   local want="$1 $2"
@@ -135,7 +206,8 @@ await_hint_at() {
     hint_box=$(changed_box "$work/below.png" "$work/hint.png" "$right_area")
     [ -n "$hint_box" ] && [ "$(cut -d' ' -f3,4 <<<"$hint_box")" = "$want" ]
   }
-  wait_for_hint "${4:-40}" at_rest || fail "no hint at rest at $1,$2 ($3); changed: ${hint_box:-nothing}"
+  wait_for_hint "${4:-$hint_polls}" at_rest ||
+    { await_error="no hint at rest at $1,$2 ($3); changed: ${hint_box:-nothing}"; return 1; }
   read -r hint_width hint_height hint_left hint_top <<<"$hint_box"
   [ "$hint_width" -ge 60 ] && [ "$hint_height" -ge 18 ] || fail "implausible hint $hint_box ($3)"
   [ $((hint_left + hint_width)) -le $((right_window_left + right_output[0])) ] &&
@@ -143,9 +215,8 @@ await_hint_at() {
 }
 
 # 1. Next to the cursor on the right monitor.
-rest_at "${trackbar1[@]}"
-# The first hint loads the fonts, which takes a while under the sanitizers on a busy machine.
-await_hint_at "$cursor_x" $((cursor_y + cursor_gap)) "over TrackBar1" 150
+await_below_cursor() { await_hint_at "$cursor_x" $((cursor_y + cursor_gap)) "$@"; }
+show_hint "${trackbar1[@]}" "" await_below_cursor "over TrackBar1"
 
 # 2. Blended with what lies below at the alpha value: the frame's left column, half way down.
 probe_y=$((hint_top + hint_height / 2))
@@ -170,14 +241,13 @@ typed() {
   screenshot "$work/typed.png"
   [ "$(ink_right "$work/typed.png" "$other_left" "$other_top")" -ge $((text_end + 8)) ]
 }
-wait_for 30 typed || fail "keys typed while the hint was up did not reach the focused program (text ends at $(ink_right "$work/typed.png" "$other_left" "$other_top"), was $text_end)"
+wait_for "$react_limit" typed || fail "keys typed while the hint was up did not reach the focused program (text ends at $(ink_right "$work/typed.png" "$other_left" "$other_top"), was $text_end)"
 [ -z "$(changed_box "$work/hint.png" "$work/typed.png" "$demo_edit")" ] || fail "the keys went to the demo"
 [ "$(changed_box "$work/below.png" "$work/typed.png" "$right_area")" = "$hint_box" ] ||
   fail "the hint did not stay up while keys were typed"
 
 # 4. Flipped against the right monitor's edges: over Exit it ends at the right edge, over the
 # last track bar it stands above the cursor.
-rest_at "${trackbar4[@]}"
 right_edge=$((right_window_left + right_output[0]))
 await_hint_above() {
   above() {
@@ -186,24 +256,27 @@ await_hint_above() {
     read -r w h l t <<<"$hint_box"
     [ -n "$hint_box" ] && [ "$l" = "$cursor_x" ] && [ $((t + h)) = "$cursor_y" ]
   }
-  wait_for_hint 40 above || fail "no hint above the cursor at $cursor_x,$cursor_y over TrackBar4; changed: ${hint_box:-nothing}"
+  wait_for_hint "$1" above ||
+    { await_error="no hint above the cursor at $cursor_x,$cursor_y over TrackBar4; changed: ${hint_box:-nothing}"; return 1; }
 }
-await_hint_above
+show_hint "${trackbar4[@]}" "" await_hint_above
 
 # 5. A pointer that comes from another program and rests without moving gets its hint next to
 # it too, not where the demo last saw a move.
 xdotool mousemove 10 10
-rest_at "${trackbar1[@]}" enter
-await_hint_at "$cursor_x" $((cursor_y + cursor_gap)) "over TrackBar1, entered without a move"
+show_hint "${trackbar1[@]}" enter await_below_cursor "over TrackBar1, entered without a move"
 
-rest_at "${button1[@]}"
 flipped_left() {
   screenshot "$work/hint.png"
   hint_box=$(changed_box "$work/below.png" "$work/hint.png" "$right_area")
   read -r w h l t <<<"$hint_box"
   [ -n "$hint_box" ] && [ $((l + w)) = "$right_edge" ] && [ "$t" = $((cursor_y + cursor_gap)) ] && [ "$l" -lt "$cursor_x" ]
 }
-wait_for_hint 40 flipped_left || fail "no hint against the right edge $right_edge over Exit; changed: ${hint_box:-nothing}"
+await_flipped_left() {
+  wait_for_hint "$1" flipped_left ||
+    { await_error="no hint against the right edge $right_edge over Exit; changed: ${hint_box:-nothing}"; return 1; }
+}
+show_hint "${button1[@]}" "" await_flipped_left
 
 # 6. Nothing from Qt's wayland plugin, in either program.
 for log in "$work/program.log" "$work/other.log"; do

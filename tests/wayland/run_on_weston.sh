@@ -12,4 +12,6 @@ require_tools weston wayland-info
 work=$(mktemp -d)
 trap 'stop_weston; stop_all' EXIT
 start_weston --no-config --backend=headless-backend.so --width=1024 --height=768
-QT_QPA_PLATFORM=wayland "$@"
+# No desktop portal: Qt 6.8 asks one for its version when a program starts, and where no portal
+# answers before the program ends, the pending call is left at exit (a leak to LeakSanitizer).
+QT_QPA_PLATFORM=wayland QT_NO_XDG_DESKTOP_PORTAL=1 "$@"

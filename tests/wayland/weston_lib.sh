@@ -19,7 +19,7 @@ start_weston() {
   weston_pid=$!
   export WAYLAND_DISPLAY="$socket"
   weston_takes_clients() { wayland-info >/dev/null 2>&1; }
-  wait_for 150 weston_takes_clients || fail "weston did not start: $(tail -n 20 "$work/weston.log")"
+  wait_for "$start_limit" weston_takes_clients || fail "weston did not start: $(tail -n 20 "$work/weston.log")"
 }
 
 # Ends weston; stop_all ends the rest.
@@ -72,7 +72,7 @@ start_nested_weston() {
   output_left=()
   local left=0
   for i in "${!sizes[@]}"; do
-    wait_for 50 find_output_window "screen$i" || fail "weston shows no output screen$i: $(tail -n 20 "$work/weston.log")"
+    wait_for "$start_limit" find_output_window "screen$i" || fail "weston shows no output screen$i: $(tail -n 20 "$work/weston.log")"
     [ "$left" -eq 0 ] || xdotool windowmove --sync "$output_window" "$left" 0
     output_left+=("$left")
     left=$((left + ${sizes[i]%x*} + gap))
@@ -87,7 +87,7 @@ use_xwayland_display() {
     display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log" | head -n 1)
     [ -n "$display" ]
   }
-  wait_for 50 xwayland_listens || fail "weston started no Xwayland: $(tail -n 20 "$work/weston.log")"
+  wait_for "$start_limit" xwayland_listens || fail "weston started no Xwayland: $(tail -n 20 "$work/weston.log")"
   export DISPLAY=$display
-  wait_for 150 xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xwayland on $DISPLAY takes no client"
+  wait_for "$start_limit" xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xwayland on $DISPLAY takes no client"
 }
