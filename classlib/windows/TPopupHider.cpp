@@ -37,9 +37,8 @@ void TPopupHider::DeleteWhenHidden(std::unique_ptr<THintWindow> window) {
 }
 
 TPopupHider::TPopupHider(THintWindow& window) : QObject(&window), FWindow(window) {
-    FLongestWait.setSingleShot(true);
-    FLongestWait.setInterval(LongestWaitMs);
-    connect(&FLongestWait, &QTimer::timeout, this, &TPopupHider::FinishHide);
+    FNudge.setInterval(NudgeEveryMs);
+    connect(&FNudge, &QTimer::timeout, this, &TPopupHider::Nudge);
     window.installEventFilter(this);
 }
 
@@ -54,8 +53,8 @@ void TPopupHider::Show(bool announce) {
         FWindow.AnnounceShown();
 }
 
-// Nothing paints the window while it waits: a paint commits a buffer, and with it asks for a
-// frame callback.
+// The hint leaves the screen at once: the window shows a transparent frame, and nothing paints it
+// while it waits, as a paint commits a buffer and with it asks for a frame callback.
 void TPopupHider::Hide() {
     FShowAfter = false;
     FAnnounceAfter = false;
@@ -66,9 +65,12 @@ void TPopupHider::Hide() {
         return;
     }
     FHiding = true;
+    FCleanRequests = 0;
+    FWindow.repaint();
     FWindow.setUpdatesEnabled(false);
     AskForUpdate();
-    FLongestWait.start();
+    FWaiting.start();
+    FNudge.start();
 }
 
 bool TPopupHider::Shown() const {
@@ -88,29 +90,45 @@ void TPopupHider::AskForUpdate() {
     handle->requestUpdate();
 }
 
-// A paint the window system asks for still happens, and its buffer brings a frame callback that
-// the next update request waits for.
+// Qt clears a translucent window before its paint event, so a paint left undone shows nothing. A
+// paint the window system asks for still commits a buffer, whose frame callback the next update
+// request waits for.
 bool TPopupHider::eventFilter(QObject* watched, QEvent* event) {
     if (!FHiding)
         return false;
     if (watched == &FWindow && event->type() == QEvent::Paint) {
         FPaintedSinceAsked = true;
-        return false;
+        return true;
     }
     if (watched != FWatched || event->type() != QEvent::UpdateRequest)
         return false;
-    if (FPaintedSinceAsked)
-        AskForUpdate();
-    else
+    FCleanRequests = FPaintedSinceAsked ? 0 : FCleanRequests + 1;
+    if (FCleanRequests >= 2)
         FinishHide();
+    else
+        AskForUpdate();
     return true;
+}
+
+// An exposed window whose request is overdue gets a transparent frame, whose frame callback brings
+// the request; an unexposed one still waits for a frame callback.
+void TPopupHider::Nudge() {
+    if (FWaiting.hasExpired(LongestWaitMs)) {
+        FinishHide();
+        return;
+    }
+    if (FWindow.windowHandle() == nullptr || !FWindow.windowHandle()->isExposed())
+        return;
+    FWindow.setUpdatesEnabled(true);
+    FWindow.repaint();
+    FWindow.setUpdatesEnabled(false);
 }
 
 void TPopupHider::FinishHide() {
     if (!FHiding)
         return;
     FHiding = false;
-    FLongestWait.stop();
+    FNudge.stop();
     FWindow.hide();
     FWindow.setUpdatesEnabled(true);
     if (FDeleteAfter) {

@@ -14,6 +14,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace classlib {
@@ -139,32 +140,36 @@ HWND TWindowSystem::NewWindow(const std::string& className, const QString& title
     return handle;
 }
 
-// A kept window of the same class where there is one that has hidden; the class's shadow is part
-// of its flags.
+// The newest kept window of the same class that has hidden, where there is one; the class's
+// shadow is part of its flags.
 std::unique_ptr<THintWindow> TWindowSystem::MakeWindow(HWND handle, const TWindowClass& windowClass,
                                                        const QString& title) {
-    const auto kept = std::find_if(FRetired.begin(), FRetired.end(), [&](const auto& window) {
+    const auto newest = std::find_if(FRetired.rbegin(), FRetired.rend(), [&](const auto& window) {
         return !TPopupHider::IsHiding(*window) && window->WindowClassName() == windowClass.Name &&
                window->WindowProc() == windowClass.WindowProc &&
                window->DropShadow() == windowClass.DropShadow();
     });
-    if (kept == FRetired.end())
+    if (newest == FRetired.rend())
         return std::make_unique<THintWindow>(handle, windowClass, title);
+    const auto kept = std::prev(newest.base());
     std::unique_ptr<THintWindow> window = std::move(*kept);
     FRetired.erase(kept);
     window->Reuse(handle, title);
     return window;
 }
 
+// The newest windows are kept, as the next hint is most like the last ones; the oldest goes once
+// its popup has hidden.
 void TWindowSystem::RetireOrDelete(std::unique_ptr<THintWindow> window) {
     if (!FTraits.PopupNeedsParent)
         return;
-    if (FRetired.size() >= kRetiredWindows) {
-        TPopupHider::DeleteWhenHidden(std::move(window));
-        return;
-    }
     window->Retire();
     FRetired.push_back(std::move(window));
+    if (FRetired.size() <= kRetiredWindows)
+        return;
+    std::unique_ptr<THintWindow> oldest = std::move(FRetired.front());
+    FRetired.erase(FRetired.begin());
+    TPopupHider::DeleteWhenHidden(std::move(oldest));
 }
 
 // The kind is chosen from the traits with the first window; on X11 the presenter must also take
