@@ -1,19 +1,27 @@
 // Hints at ten a second over a window of the program's own, each grown by the component's own
 // show timer and replaced by the next: the pace at which Qt 6.4's Wayland client used to abort
 // after some hundred hints. Usage: wayland_hint_soak [hints, default 5000], on any platform (run
-// it on weston: tests/wayland/run_on_weston.sh). Prints a line every 500 hints and the resident
-// memory; exits 0 once every hint has shown.
+// it on weston: tests/wayland/run_on_weston.sh). A hint counts as shown once its window is exposed;
+// the next is asked for no earlier than that, so that a busy machine slows the pace rather than
+// replace hints unseen. Prints a line every 500 hints and the resident memory; exits 0 once that
+// many hints have shown, none given up on after 5 s. The last hint is hidden, and its window gone
+// from the screen, before the program quits: Qt 6.4 takes the popups of a closing window down at
+// once, frame callbacks on the way or not. tests/wayland/wayland_callback_delay makes Qt 6.4's race
+// common.
 #include "DemoLooks.h"
 #include "TLumatip.h"
+#include "windows/WindowApi.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolTip>
+#include <QWindow>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -27,6 +35,8 @@ namespace {
 constexpr long DefaultHints = 5000;
 constexpr long ReportEvery = 500;
 constexpr int HintEveryMs = 100;
+constexpr int LookEveryMs = 10;
+constexpr qint64 GiveUpAfterMs = 5000;
 constexpr int LongHideDelayMs = 10000;
 constexpr QRect WindowGeometry{0, 0, 480, 320};
 constexpr QRect ButtonGeometry{20, 20, 160, 40};
@@ -42,6 +52,20 @@ long residentKiB() {
     long resident = 0;
     statm >> pages >> resident;
     return resident * sysconf(_SC_PAGESIZE) / 1024;
+}
+
+// Whether a hint window of the program is still on screen, hiding or not.
+bool hintWindowShown() {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](const QWidget* widget) {
+        return widget->isVisible() && widget->inherits("classlib::THintWindow");
+    });
+}
+
+bool exposed(HWND handle) {
+    const QWidget* widget = WindowWidget(handle);
+    return widget != nullptr && widget->windowHandle() != nullptr &&
+           widget->windowHandle()->isExposed();
 }
 
 } // namespace
@@ -61,28 +85,46 @@ int main(int argc, char** argv) {
 
     long asked = 0;
     long shown = 0;
+    long givenUp = 0;
     HWND last = 0;
     QElapsedTimer clock;
     clock.start();
+    QElapsedTimer sinceAsked;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        const HWND hint = tip.HintWindow();
+        if (hint == 0 || hint == last || !exposed(hint))
+            return;
+        last = hint;
+        if (++shown % ReportEvery == 0)
+            std::printf("%6ld hints in %5.1f s, resident %ld KiB\n", shown,
+                        static_cast<double>(clock.elapsed()) / 1000.0, residentKiB());
+        std::fflush(stdout);
+    });
     QTimer pace;
     QObject::connect(&pace, &QTimer::timeout, [&] {
-        if (tip.HintWindow() != 0 && tip.HintWindow() != last) {
-            last = tip.HintWindow();
-            if (++shown % ReportEvery == 0)
-                std::printf("%6ld hints in %5.1f s, resident %ld KiB\n", shown,
-                            static_cast<double>(clock.elapsed()) / 1000.0, residentKiB());
-            std::fflush(stdout);
-        }
         if (shown >= hints) {
-            QCoreApplication::quit();
+            tip.HideHint();
+            if (!hintWindowShown())
+                QCoreApplication::quit();
             return;
         }
+        if (shown + givenUp < asked) {
+            if (!sinceAsked.hasExpired(GiveUpAfterMs))
+                return;
+            ++givenUp;
+        }
+        sinceAsked.start();
         const QString text =
             QString::fromUtf8(Texts[static_cast<std::size_t>(asked++) % std::size(Texts)]);
         QToolTip::showText(button->mapToGlobal(TipSpot), text, button);
     });
+    look.start(LookEveryMs);
     pace.start(HintEveryMs);
     const int result = QApplication::exec();
-    std::printf("%ld of %ld hints shown for %ld asked\n", shown, hints, asked);
-    return result == 0 && shown >= hints ? EXIT_SUCCESS : EXIT_FAILURE;
+    std::printf("%ld of %ld hints shown for %ld asked (%ld never shown) in %.1f s, resident %ld "
+                "KiB\n",
+                shown, hints, asked, givenUp, static_cast<double>(clock.elapsed()) / 1000.0,
+                residentKiB());
+    return result == 0 && shown >= hints && givenUp == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -3,7 +3,8 @@
 // sizes and pace, and a soak of many hints shown and hidden, with the process's memory and its X
 // resources before and after.
 //
-// Usage: x11_growth_soak [growth runs] [soak hints]; needs DISPLAY (scripts/measure-x11.sh).
+// Usage: x11_growth_soak [growth runs] [soak hints]; needs DISPLAY (scripts/measure-x11.sh). With
+// 0 growth runs only the soak runs.
 #include "DemoLooks.h"
 #include "HintLayout.h"
 #include "TLumatip.h"
@@ -25,6 +26,8 @@
 
 #include <xcb/res.h>
 #include <xcb/xcb.h>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -70,6 +73,12 @@ long residentKiB() {
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').first().toLong();
     return -1;
+}
+
+// The heap in use: what malloc handed out, in its arenas and in blocks mapped apart.
+long heapKiB() {
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<long>((heap.uordblks + heap.hblkhd) / 1024);
 }
 
 xcb_connection_t* xcbConnection() {
@@ -238,14 +247,16 @@ void soak(TLumatip& tip, int hints) {
     for (int i = 0; i < WarmUpHints; ++i)
         cycle(i);
     const long rssStart = residentKiB();
+    const long heapStart = heapKiB();
     const long xStart = xResources(connection);
     for (int i = 0; i < hints; ++i)
         cycle(i);
     const long rssEnd = residentKiB();
+    const long heapEnd = heapKiB();
     const long xEnd = xResources(connection);
     std::printf("soak: %d hints shown and hidden; hint windows left %d; resident memory %ld KiB -> "
-                "%ld KiB; X resources %ld -> %ld\n",
-                hints, WindowCount(), rssStart, rssEnd, xStart, xEnd);
+                "%ld KiB; heap in use %ld KiB -> %ld KiB; X resources %ld -> %ld\n",
+                hints, WindowCount(), rssStart, rssEnd, heapStart, heapEnd, xStart, xEnd);
 }
 
 } // namespace
@@ -261,9 +272,11 @@ int main(int argc, char** argv) {
     styleAsDemo(tip);
     tip.Init();
     tip.SetHideDelay(0);
-    measureGrowth(tip, runs);
-    tip.ShowTimer()->SetOnTimer(MakeNotifyEvent(&tip, &TLumatip::OnShowTimer));
-    profileTick(tip);
+    if (runs > 0) {
+        measureGrowth(tip, runs);
+        tip.ShowTimer()->SetOnTimer(MakeNotifyEvent(&tip, &TLumatip::OnShowTimer));
+        profileTick(tip);
+    }
     soak(tip, hints);
     return WindowCount() == 0 ? 0 : 1;
 }

@@ -33,8 +33,11 @@ void TBackingStoreSurface::Show() {
 
 void TBackingStoreSurface::ShowNow(bool announce) {
     FShowPending = false;
-    if (!Window().AttachToOwner())
-        return;
+    if (Window().AttachToOwner())
+        ShowWidget(announce);
+}
+
+void TBackingStoreSurface::ShowWidget(bool announce) {
     Window().show();
     if (announce)
         Window().AnnounceShown();
@@ -42,6 +45,10 @@ void TBackingStoreSurface::ShowNow(bool announce) {
 
 void TBackingStoreSurface::Hide() {
     FShowPending = false;
+    HideWidget();
+}
+
+void TBackingStoreSurface::HideWidget() {
     Window().hide();
 }
 

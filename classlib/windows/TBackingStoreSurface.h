@@ -46,6 +46,9 @@ protected:
     virtual void PlaceWindow(const QRect& geometry);
     // Shows the window now, where it may show; `announce` tells assistive technology.
     void ShowNow(bool announce = true);
+    // Shows and hides the window's widget, once it may show.
+    virtual void ShowWidget(bool announce);
+    virtual void HideWidget();
 
 private:
     void Place(const QRect& place);

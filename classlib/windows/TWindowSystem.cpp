@@ -4,6 +4,7 @@
 #include "strings/CallGuarded.h"
 #include "windows/TBackingStoreSurface.h"
 #include "windows/THintWindow.h"
+#include "windows/TPopupHider.h"
 #include "windows/TPopupSurface.h"
 #ifdef LUMATIP_WITH_X11
 #include "windows/TX11Presenter.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace classlib {
@@ -21,9 +23,10 @@ using namespace classlib::win32;
 
 namespace {
 
-// Qt 6.4's Wayland client may hand a frame callback to a window it has just deleted, and crashes
-// (some thousand hints into a soak at ten a second): there a hint window is kept for the next hint.
-constexpr std::size_t kRetiredWindows = 1;
+// Where a hint window is a popup it is kept for a later hint, rather than Qt's Wayland window made
+// anew per hint; a window still waiting to hide (TPopupHider) is not taken, so two are kept: the
+// one closing and the one free.
+constexpr std::size_t kRetiredWindows = 2;
 
 // Class atoms live in the range the window system gives registered classes.
 constexpr ATOM kFirstClassAtom = 0xC000;
@@ -137,27 +140,36 @@ HWND TWindowSystem::NewWindow(const std::string& className, const QString& title
     return handle;
 }
 
-// A kept window of the same class where there is one; the class's shadow is part of its flags.
+// The newest kept window of the same class that has hidden, where there is one; the class's
+// shadow is part of its flags.
 std::unique_ptr<THintWindow> TWindowSystem::MakeWindow(HWND handle, const TWindowClass& windowClass,
                                                        const QString& title) {
-    const auto kept = std::find_if(FRetired.begin(), FRetired.end(), [&](const auto& window) {
-        return window->WindowClassName() == windowClass.Name &&
+    const auto newest = std::find_if(FRetired.rbegin(), FRetired.rend(), [&](const auto& window) {
+        return !TPopupHider::IsHiding(*window) && window->WindowClassName() == windowClass.Name &&
                window->WindowProc() == windowClass.WindowProc &&
                window->DropShadow() == windowClass.DropShadow();
     });
-    if (kept == FRetired.end())
+    if (newest == FRetired.rend())
         return std::make_unique<THintWindow>(handle, windowClass, title);
+    const auto kept = std::prev(newest.base());
     std::unique_ptr<THintWindow> window = std::move(*kept);
     FRetired.erase(kept);
     window->Reuse(handle, title);
     return window;
 }
 
+// The newest windows are kept, as the next hint is most like the last ones; the oldest goes once
+// its popup has hidden.
 void TWindowSystem::RetireOrDelete(std::unique_ptr<THintWindow> window) {
-    if (!FTraits.PopupNeedsParent || FRetired.size() >= kRetiredWindows)
+    if (!FTraits.PopupNeedsParent)
         return;
     window->Retire();
     FRetired.push_back(std::move(window));
+    if (FRetired.size() <= kRetiredWindows)
+        return;
+    std::unique_ptr<THintWindow> oldest = std::move(FRetired.front());
+    FRetired.erase(FRetired.begin());
+    TPopupHider::DeleteWhenHidden(std::move(oldest));
 }
 
 // The kind is chosen from the traits with the first window; on X11 the presenter must also take

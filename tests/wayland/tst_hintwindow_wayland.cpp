@@ -28,6 +28,8 @@ constexpr TSize kHintSize{120, 60};
 constexpr std::uint8_t kAlpha = 220;
 constexpr TColor kHintColour = 0x00336699; // 0x00BBGGRR
 const QColor kHintRgb(0x99, 0x66, 0x33);
+// Enough hints for the race below to hit several times where popups hid at once.
+constexpr int kReplacedHints = 100;
 
 QStringList platformWarnings;
 QtMessageHandler previousHandler = nullptr;
@@ -46,6 +48,12 @@ LRESULT plainWindowProc(HWND window, std::uint32_t message, WPARAM wParam, LPARA
 
 THintWindow* hintWindowOf(HWND window) {
     return qobject_cast<THintWindow*>(WindowWidget(window));
+}
+
+bool exposed(HWND window) {
+    const QWidget* widget = WindowWidget(window);
+    return widget != nullptr && widget->windowHandle() != nullptr &&
+           widget->windowHandle()->isExposed();
 }
 
 THintWindow* anyHintWindow() {
@@ -70,6 +78,7 @@ private slots:
     void hintWithoutAVisibleWindowDoesNotShow();
     void ownerGoingAwayLeavesTheProgramRunning_data();
     void ownerGoingAwayLeavesTheProgramRunning();
+    void hintsReplacedWhileTheirFramesAreOnTheWay();
 
 private:
     HWND showHint(QWidget* owner);
@@ -192,6 +201,29 @@ void TestHintWindowWayland::ownerGoingAwayLeavesTheProgramRunning() {
     const HWND second = showHint(next.get());
     QVERIFY(QTest::qWaitForWindowExposed(hintWindowOf(second)));
     DestroyWindow(second);
+}
+
+// Each hint is replaced as soon as it shows, in the midst of its growth, so that its popup hides
+// with frame callbacks on the way. Qt 6.4's client destroys such a callback on its frame thread and
+// again when the popup hides; under wayland_callback_delay, which widens that gap (the framerace
+// entry), popups that hid at once aborted the program within a few hints.
+void TestHintWindowWayland::hintsReplacedWhileTheirFramesAreOnTheWay() {
+    auto* button = new QPushButton(QStringLiteral("Save"), FOwner.get());
+    button->show();
+    {
+        TLumatip tip(nullptr);
+        tip.Init();
+        HWND last = 0;
+        for (int hint = 0; hint < kReplacedHints; ++hint) {
+            QToolTip::showText(button->mapToGlobal(QPoint(5, 5)),
+                               QStringLiteral("•Hint %1•It grows while the next comes.").arg(hint),
+                               button);
+            QTRY_VERIFY(tip.HintWindow() != last && exposed(tip.HintWindow()));
+            last = tip.HintWindow();
+        }
+    }
+    // Before the owner goes: Qt would take its popups down at once.
+    QTRY_VERIFY(anyHintWindow() == nullptr);
 }
 
 QTEST_MAIN(TestHintWindowWayland)

@@ -138,6 +138,17 @@ public:
 // A translucent window (Wayland, framebuffers): its paint, as the compositor gets it.
 class TranslucentScreen : public Screen {
 public:
+    // A Wayland popup on its way out stays mapped until its last frame is in, transparent.
+    bool ShowsHint(THintWindow& hint, const QRect& area) override {
+        if (!Screen::ShowsHint(hint, area))
+            return false;
+        const QImage pixels = Pixels(hint, area);
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x)
+                if (qAlpha(pixels.pixel(x, y)) != 0)
+                    return true;
+        return false;
+    }
     QImage Pixels(THintWindow& hint, const QRect& area) override {
         return hint.grab()
             .toImage()
