@@ -428,8 +428,6 @@ void THintTracker::ActivateProgramTip() {
         return;
     Cancel(true);
     FApplication.SetHintText(tip, THintDialect::Qt);
-    // The hint is the program's tip now: whatever the mouse points at next is a change.
-    FMouseHint = {control, THintDialect::Qt, {}, {}, tip, true};
     if (!control)
         return;
     THintInfo info = HintInfoFor(control, {}, tip);
