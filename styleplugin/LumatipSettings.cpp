@@ -1,13 +1,13 @@
 #include "LumatipSettings.h"
 
 #include <LumatipHints.h>
-#include <LumatipLogging.h>
 #include <ValueRanges.h>
 
 #include <QColor>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QLoggingCategory>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -19,6 +19,9 @@
 namespace lumatip {
 
 namespace {
+
+// The component's category, by its name: its messages read "lumatip: ...".
+Q_LOGGING_CATEGORY(lcLumatip, "lumatip", QtInfoMsg)
 
 constexpr const char* FileName = "lumatip/lumatip.conf";
 // A value quoted in a message is cut to this many characters.
