@@ -11,9 +11,14 @@ template <class T> Held<T> refused(const char* reason) {
     return {std::nullopt, QString::fromLatin1(reason)};
 }
 
-// An extended-range colour's channels held to 0..1 (NaN to 0); any other colour as it is.
+bool inUnitRange(float value) {
+    return value >= 0.0f && value <= 1.0f; // false for NaN too
+}
+
+// An extended-range colour's channels held to 0..1 (NaN to 0); a colour within range as it is.
 QColor heldChannels(const QColor& color) {
-    if (color.spec() != QColor::ExtendedRgb)
+    if (inUnitRange(color.redF()) && inUnitRange(color.greenF()) && inUnitRange(color.blueF()) &&
+        inUnitRange(color.alphaF()))
         return color;
     const auto channel = [](float value) {
         return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
