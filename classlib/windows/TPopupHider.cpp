@@ -27,15 +27,6 @@ bool TPopupHider::IsHiding(const THintWindow& window) {
 }
 
 // A window that is not on screen goes at once, with the unique pointer.
-void TPopupHider::DeleteWhenHidden(std::unique_ptr<THintWindow> window) {
-    TPopupHider* hider = hiderOf(*window);
-    if (hider == nullptr || !hider->Hiding())
-        return;
-    hider->FDeleteAfter = true;
-    // The window deletes itself after the hide.
-    static_cast<void>(window.release());
-}
-
 TPopupHider::TPopupHider(THintWindow& window) : QObject(&window), FWindow(window) {
     FNudge.setInterval(NudgeEveryMs);
     connect(&FNudge, &QTimer::timeout, this, &TPopupHider::Nudge);
@@ -131,10 +122,6 @@ void TPopupHider::FinishHide() {
     FNudge.stop();
     FWindow.hide();
     FWindow.setUpdatesEnabled(true);
-    if (FDeleteAfter) {
-        FWindow.deleteLater();
-        return;
-    }
     if (!FShowAfter)
         return;
     const bool announce = FAnnounceAfter;

@@ -35,9 +35,6 @@ public:
     static TPopupHider& Of(THintWindow& window);
     // Whether `window` is still on screen after its hide was asked for.
     static bool IsHiding(const THintWindow& window);
-    // Deletes `window` once its popup is hidden: Qt must not destroy a popup whose frame callback
-    // may be on the way.
-    static void DeleteWhenHidden(std::unique_ptr<THintWindow> window);
 
     // Shows the window now, or right after a hide under way; `announce` tells assistive technology.
     void Show(bool announce);
@@ -74,7 +71,6 @@ private:
     int FCleanRequests = 0;
     bool FShowAfter = false;
     bool FAnnounceAfter = false;
-    bool FDeleteAfter = false;
 };
 
 } // namespace classlib

@@ -158,18 +158,22 @@ std::unique_ptr<THintWindow> TWindowSystem::MakeWindow(HWND handle, const TWindo
     return window;
 }
 
-// The newest windows are kept, as the next hint is most like the last ones; the oldest goes once
-// its popup has hidden.
+// The newest windows are kept, as the next hint is most like the last ones. The oldest go once
+// their popups have hidden: Qt must not destroy a popup whose frame callback may be on the way.
+// One still hiding stays here, owned, until a later hint finds it hidden or the window system goes.
 void TWindowSystem::RetireOrDelete(std::unique_ptr<THintWindow> window) {
     if (!FTraits.PopupNeedsParent)
         return;
     window->Retire();
     FRetired.push_back(std::move(window));
-    if (FRetired.size() <= kRetiredWindows)
-        return;
-    std::unique_ptr<THintWindow> oldest = std::move(FRetired.front());
-    FRetired.erase(FRetired.begin());
-    TPopupHider::DeleteWhenHidden(std::move(oldest));
+    while (FRetired.size() > kRetiredWindows) {
+        const auto hidden = std::find_if(FRetired.begin(), FRetired.end(), [](const auto& kept) {
+            return !TPopupHider::IsHiding(*kept);
+        });
+        if (hidden == FRetired.end())
+            return;
+        FRetired.erase(hidden);
+    }
 }
 
 // The kind is chosen from the traits with the first window; on X11 the presenter must also take
