@@ -1,11 +1,9 @@
 #include "LumatipProxyStyle.h"
 
-#include "LumatipSettings.h"
-
-#include <LumatipHints.h>
+#include "PluginHints.h"
+#include "PluginLogging.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QStyleFactory>
 
 #ifdef LUMATIP_WITH_QT_PRIVATE
@@ -14,52 +12,12 @@
 #include <QtWidgets/private/qstyle_p.h>
 #endif
 
-#include <cstdio>
-
 namespace lumatip {
 
 namespace {
 
 // Qt's own styles, in the order Qt falls back on them where the platform names none it has.
 const char* const FallbackStyles[] = {"Fusion", "Windows"};
-
-// The plugin's LumatipHints, whichever style object asked for it. Once made it stays for the
-// program's life, whatever style the program takes later; where the program has hints of its
-// own, it joins their engine.
-struct HintsOfProgram {
-    QPointer<LumatipHints> Hints;
-    // The application a start is left for; a later QApplication starts its own.
-    QPointer<QCoreApplication> PendingFor;
-};
-
-HintsOfProgram& program() {
-    static HintsOfProgram state;
-    return state;
-}
-
-void printLine(const QString& line) {
-    std::fprintf(stderr, "%s\n", qPrintable(line));
-}
-
-// Made once the event loop turns: the style is made and polished inside QApplication's
-// constructor, before palettes, fonts and the rest of the program are there.
-void startHintsWhenReady() {
-    HintsOfProgram& state = program();
-    if (state.Hints || (state.PendingFor && state.PendingFor == qApp))
-        return;
-    state.PendingFor = qApp;
-    QMetaObject::invokeMethod(
-        qApp,
-        [] {
-            HintsOfProgram& ready = program();
-            ready.PendingFor = nullptr;
-            if (ready.Hints)
-                return;
-            ready.Hints = new LumatipHints(qApp);
-            LumatipSettings::Load(*ready.Hints, LumatipSettings::Path());
-        },
-        Qt::QueuedConnection);
-}
 
 // What the platform would have chosen: its theme's styles first, then Qt's own.
 QStringList platformStyleNames() {
@@ -92,10 +50,11 @@ QStyle* LumatipProxyStyle::CreateBaseStyle() {
             return style;
         QStringList others = QStyleFactory::keys();
         others.removeIf(isThisStyle);
-        printLine(
-            QStringLiteral("lumatip: %1 names \"%2\", which is none of the styles it can "
-                           "be over (%3); using the platform's default")
-                .arg(QLatin1String(BaseStyleVariable), wanted, others.join(QLatin1String(", "))));
+        qCWarning(lcLumatipPlugins,
+                  "%s names \"%s\", which is none of the styles it can be over (%s); using the "
+                  "platform's default",
+                  BaseStyleVariable, qUtf8Printable(wanted),
+                  qUtf8Printable(others.join(QLatin1String(", "))));
     }
     for (const QString& name : platformStyleNames())
         if (QStyle* style = createNamed(name))
@@ -106,7 +65,9 @@ QStyle* LumatipProxyStyle::CreateBaseStyle() {
 void LumatipProxyStyle::polish(QApplication* application) {
     QProxyStyle::polish(application);
     TakeBaseName();
-    startHintsWhenReady();
+    // The style is made and polished inside QApplication's constructor, before palettes, fonts
+    // and the rest of the program are there.
+    PluginHints::StartWhenReady();
 }
 
 // A program that asks its style's name, to paint or to choose by it, hears the base style's.

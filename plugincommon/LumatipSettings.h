@@ -7,7 +7,7 @@ class LumatipHints;
 
 namespace lumatip {
 
-// The style plugin's settings file: an INI file (QSettings) of `property=value` lines, one for
+// The plugins' settings file: an INI file (QSettings) of `property=value` lines, one for
 // each property of LumatipHints it sets, such as
 //
 //   showDelay=500

@@ -1,5 +1,7 @@
 #include "LumatipSettings.h"
 
+#include "PluginLogging.h"
+
 #include <LumatipHints.h>
 #include <ValueRanges.h>
 
@@ -7,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
-#include <QLoggingCategory>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -19,9 +20,6 @@
 namespace lumatip {
 
 namespace {
-
-// The component's category, by its name: its messages read "lumatip: ...".
-Q_LOGGING_CATEGORY(lcLumatip, "lumatip", QtInfoMsg)
 
 constexpr const char* FileName = "lumatip/lumatip.conf";
 // A value quoted in a message is cut to this many characters.
@@ -283,12 +281,12 @@ QStringList LumatipSettings::Apply(LumatipHints& hints, const QString& path) {
 void LumatipSettings::Load(LumatipHints& hints, const QString& path) noexcept {
     try {
         for (const QString& line : Apply(hints, path))
-            qCWarning(lcLumatip, "%s", qUtf8Printable(line));
+            qCWarning(lcLumatipPlugins, "%s", qUtf8Printable(line));
     } catch (const std::exception& e) {
-        qCWarning(lcLumatip, "%s: could not be read (%s); hints take what was set before",
+        qCWarning(lcLumatipPlugins, "%s: could not be read (%s); hints take what was set before",
                   qUtf8Printable(quoted(path)), e.what());
     } catch (...) {
-        qCWarning(lcLumatip, "%s: could not be read; hints take what was set before",
+        qCWarning(lcLumatipPlugins, "%s: could not be read; hints take what was set before",
                   qUtf8Printable(quoted(path)));
     }
 }
