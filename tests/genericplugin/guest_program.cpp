@@ -18,6 +18,8 @@
 // gui-only runs its event loop a while and prints "engines: N", the Lumatip engines made on its
 // application. The exit code is 0.
 
+#include "HintWindows.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -38,6 +40,8 @@
 #include <cstdio>
 #include <cstring>
 
+using namespace lumatip::testsupport;
+
 namespace {
 
 constexpr QRect WindowGeometry{100, 100, 360, 160};
@@ -53,25 +57,7 @@ constexpr int PollMs = 10;
 constexpr int SettleMs = 50;
 // How long a program without widgets lets its event loop run.
 constexpr int GuiOnlyRunMs = 1000;
-const char* const HintTitle = "Lumatip";
-const char* const EngineName = "lumatip_engine";
 const char* const ProgramStyle = "Windows";
-
-int visibleHints() {
-    int count = 0;
-    for (const QWidget* top : QApplication::topLevelWidgets())
-        if (top->isVisible() && top->windowTitle() == QLatin1String(HintTitle))
-            ++count;
-    return count;
-}
-
-int engines() {
-    int count = 0;
-    for (const QObject* child : QCoreApplication::instance()->children())
-        if (child->objectName() == QLatin1String(EngineName))
-            ++count;
-    return count;
-}
 
 QString paletteText() {
     QStringList colours;
@@ -98,7 +84,7 @@ void probe(QPushButton& button) {
     int most = 0;
     bool qtTip = false;
     const auto look = [&most, &qtTip] {
-        most = std::max(most, visibleHints());
+        most = std::max(most, visibleHintWindows());
         qtTip = qtTip || QToolTip::isVisible();
         return most > 0 || qtTip;
     };
@@ -157,7 +143,7 @@ int runGuiOnly(int argc, char** argv) {
     window.setGeometry(WindowGeometry);
     window.show();
     QTimer::singleShot(GuiOnlyRunMs, &app, [] {
-        std::printf("engines: %d\n", engines());
+        std::printf("engines: %d\n", hintEngines());
         QCoreApplication::quit();
     });
     return QGuiApplication::exec();

@@ -2,6 +2,7 @@
 // QT_PLUGIN_PATH, with its own copy of the component where the libraries are static): the
 // program switches styles with a hint up, and makes hints of its own beside the plugin's.
 
+#include "HintWindows.h"
 #include "LumatipHints.h"
 
 #include <QApplication>
@@ -14,14 +15,14 @@
 
 #include <memory>
 
+using namespace lumatip::testsupport;
+
 namespace {
 
 constexpr QRect WindowGeometry{100, 100, 400, 120};
 constexpr QRect SaveGeometry{20, 20, 160, 40};
 constexpr QRect QuitGeometry{200, 20, 160, 40};
 constexpr QPoint OffTheWindow{700, 500};
-const char* const HintTitle = "Lumatip";
-const char* const EngineName = "lumatip_engine";
 
 char programName[] = "tst_pluginengine";
 char styleOption[] = "-style";
@@ -29,23 +30,6 @@ char styleName[] = "lumatip";
 
 QPoint centreOf(const QWidget* widget) {
     return widget->mapToGlobal(widget->rect().center());
-}
-
-// Hint windows on screen, of whichever copy of the component made them.
-int visibleHints() {
-    int count = 0;
-    for (const QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible() && window->windowTitle() == QLatin1String(HintTitle))
-            ++count;
-    return count;
-}
-
-int engines() {
-    int count = 0;
-    for (const QObject* child : QCoreApplication::instance()->children())
-        if (child->objectName() == QLatin1String(EngineName))
-            ++count;
-    return count;
 }
 
 } // namespace
@@ -90,12 +74,12 @@ void TestPluginEngine::startProgram() {
 
 bool TestPluginEngine::restOn(const QWidget* widget) {
     QCursor::setPos(OffTheWindow);
-    if (!QTest::qWaitFor([] { return visibleHints() == 0; }))
+    if (!QTest::qWaitFor([] { return visibleHintWindows() == 0; }))
         return false;
     QCursor::setPos(centreOf(widget));
-    if (!QTest::qWaitFor([] { return visibleHints() > 0; }))
+    if (!QTest::qWaitFor([] { return visibleHintWindows() > 0; }))
         return false;
-    return visibleHints() == 1 && engines() == 1 && !QToolTip::isVisible();
+    return visibleHintWindows() == 1 && hintEngines() == 1 && !QToolTip::isVisible();
 }
 
 void TestPluginEngine::cleanup() {
@@ -119,7 +103,7 @@ void TestPluginEngine::styleSwitchesKeepTheHints() {
     startProgram();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QTRY_COMPARE(engines(), 1);
+    QTRY_COMPARE(hintEngines(), 1);
     const QStringList styles = {"Fusion", "Windows", "lumatip", "Windows", "Fusion", "lumatip"};
     for (const QString& style : styles) {
         if (hintUp)
@@ -129,7 +113,7 @@ void TestPluginEngine::styleSwitchesKeepTheHints() {
         QApplication::setStyle(style);
         QVERIFY(QApplication::style() != nullptr);
         QVERIFY2(restOn(quit), qPrintable(style));
-        QCOMPARE(engines(), 1);
+        QCOMPARE(hintEngines(), 1);
     }
 }
 
@@ -149,10 +133,10 @@ void TestPluginEngine::programsOwnHintsShareThePluginsEngine() {
         own = new LumatipHints(app.get());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QTRY_COMPARE(engines(), 1);
+    QTRY_COMPARE(hintEngines(), 1);
     if (!programFirst)
         own = new LumatipHints(app.get());
-    QCOMPARE(engines(), 1);
+    QCOMPARE(hintEngines(), 1);
     QSignalSpy shown(own.data(), &LumatipHints::hintShown);
 
     QVERIFY(restOn(save));
@@ -161,7 +145,7 @@ void TestPluginEngine::programsOwnHintsShareThePluginsEngine() {
 
     delete own;
     QVERIFY(restOn(quit));
-    QCOMPARE(engines(), 1);
+    QCOMPARE(hintEngines(), 1);
 }
 
 QTEST_APPLESS_MAIN(TestPluginEngine)
