@@ -59,30 +59,41 @@ looks() {
   grep -E '^(style|palette|font): ' "$work/$1.out" | sed "$base_of_proxy"
 }
 
-# Messages of the plugins, but for the one a program with hints of its own is meant to hear.
+# Messages of the plugins in run $1 of row $2, but for the one a program with hints of its own
+# is meant to hear.
 plugin_messages() {
-  grep '^lumatip:' "$work/$1.err" | grep -v "$shared_engine_warning"
+  if [ "$2" = own-hints ]; then
+    grep '^lumatip:' "$work/$1.err" | grep -v "$shared_engine_warning"
+  else
+    grep '^lumatip:' "$work/$1.err"
+  fi
 }
 
 start_xvfb
 
 for row in own-style own-proxy style-later own-hints; do
   run_row "$row" none
-  # Qt's tip, which the probe sees, but where the program makes its own hints.
+  # Qt's tip, which the probe sees, but where the program makes its own hints; with a plugin,
+  # one engine and one LumatipHints more than the program made.
   if [ "$row" = own-hints ]; then
     expect_line "$row-none" "hint: lumatip=1 qt=no"
+    expect_line "$row-none" "objects: engines=1 faces=1"
+    with_plugin="objects: engines=1 faces=2"
   else
     expect_line "$row-none" "hint: lumatip=0 qt=yes"
+    expect_line "$row-none" "objects: engines=0 faces=0"
+    with_plugin="objects: engines=1 faces=1"
   fi
   [ -s "$work/$row-none.png" ] || fail "$row: no grab of the window"
   for door in generic generic-arg style generic+style; do
     run_row "$row" "$door"
     expect_line "$row-$door" "hint: lumatip=1 qt=no"
+    expect_line "$row-$door" "$with_plugin"
     [ "$(looks "$row-$door" "$door")" = "$(looks "$row-none" "$door")" ] ||
       fail "$row through $door: the program's look moved: $(diff <(looks "$row-none" "$door") <(looks "$row-$door" "$door"))"
     cmp -s "$work/$row-none.png" "$work/$row-$door.png" ||
       fail "$row through $door: the window does not paint as without the plugin"
-    if plugin_messages "$row-$door"; then fail "$row through $door: messages from the plugin"; fi
+    if plugin_messages "$row-$door" "$row"; then fail "$row through $door: messages from the plugin"; fi
     if [ "$row" = own-hints ]; then
       [ "$(grep -c "$shared_engine_warning" "$work/$row-$door.err")" -eq 1 ] ||
         fail "$row through $door: not one warning of the shared engine: $(cat "$work/$row-$door.err")"

@@ -103,6 +103,7 @@ void probe(QPushButton& button) {
         look();
     }
     std::printf("hint: lumatip=%d qt=%s\n", most, qtTip ? "yes" : "no");
+    std::printf("objects: engines=%d faces=%d\n", hintEngines(), hintFaces());
 }
 
 int runWidgets(int argc, char** argv, const QString& row, const QString& grabFile) {
