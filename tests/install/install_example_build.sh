@@ -47,9 +47,11 @@ config=$(find "$prefix" -name LumatipConfig.cmake -print -quit)
 for library in liblumatip libclasslib; do
   [ -n "$(find "$prefix" -name "$library.*" -print -quit)" ] || fail "$library was not installed"
 done
-# The style plugin, in a Qt plugin folder under the prefix and nowhere else.
+# The plugins, in Qt plugin folders under the prefix and nowhere else.
 [ -n "$(find "$prefix" -path '*/qt6/plugins/styles/liblumatipstyle.so' -print -quit)" ] ||
   fail "the style plugin was not installed under the prefix: $(grep -i lumatipstyle "$work/install.log")"
+[ -n "$(find "$prefix" -path '*/qt6/plugins/generic/liblumatipgeneric.so' -print -quit)" ] ||
+  fail "the generic plugin was not installed under the prefix: $(grep -i lumatipgeneric "$work/install.log")"
 
 # Only the prefix is searched, so the example cannot pick the build tree up by accident.
 "$cmake" -S "$example_source" -B "$example_build" -G "$generator" \
