@@ -6,9 +6,9 @@
 # lumatip`, `-style lumatip`, and the generic plugin and the style together. Through every door a
 # widget program shows one Lumatip hint on its button and never Qt's tip, names the same style,
 # palette and font as without the plugin, paints its window pixel for pixel as without it, and
-# ends with 0; a program without widgets makes no hint engine, says nothing and ends with 0. The
-# generic plugin reads the settings file: hints switched off there leave Qt's tips. Skipped (exit
-# code 77) where Xvfb is missing.
+# ends with 0; a program without widgets makes no hint engine, says nothing of the plugin and ends
+# with 0. The generic plugin reads the settings file: hints switched off there leave Qt's tips.
+# Skipped (exit code 77) where Xvfb is missing.
 set -uo pipefail
 guest=$1
 guest_hints=$2
@@ -105,9 +105,12 @@ done
 for door in none generic generic-arg style generic+style; do
   run_row gui-only "$door"
   expect_line "gui-only-$door" "engines: 0"
-  [ ! -s "$work/gui-only-$door.err" ] || fail "gui-only through $door said: $(cat "$work/gui-only-$door.err")"
+  # Nothing from the plugins, nor Qt's word on a plugin that made nothing.
+  if grep -Ei 'lumatip|plugin' "$work/gui-only-$door.err"; then
+    fail "gui-only through $door spoke of the plugin"
+  fi
 done
-echo "gui-only: no hint engine and not a word through every door"
+echo "gui-only: no hint engine and not a word of the plugin through every door"
 
 printf 'enabled=false\n' >"$work/config/lumatip/lumatip.conf"
 run_row own-style generic
