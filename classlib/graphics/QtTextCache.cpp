@@ -66,11 +66,6 @@ int wholePixels(double value) {
 
 } // namespace
 
-void QtTextCache::Entry::Fill(const QString& text, const QFont& font, const Shape& shape) {
-    Prepare(text, font, shape);
-    LayOut();
-}
-
 void QtTextCache::Entry::Prepare(const QString& text, const QFont& font, const Shape& shape) {
     FText = text;
     FFont = font;

@@ -48,11 +48,11 @@ public:
         // The characters a reader gets: rich text without its markup, read from the laid-out
         // document; plain text as it is.
         QString PlainText() const;
+        // The shape the text is laid out in now; after FindTip, its width is the one found.
         const Shape& LaidOut() const { return FShape; }
 
     private:
         friend class QtTextCache;
-        void Fill(const QString& text, const QFont& font, const Shape& shape);
         // Takes the text in, shaped as `shape`, without laying it out yet.
         void Prepare(const QString& text, const QFont& font, const Shape& shape);
         void LayOut();
