@@ -100,12 +100,13 @@ void TestQtTipLayout::init() {
     window->setGeometry(screen);
     target = new QWidget(window.get());
     target->setGeometry(kStripWidth, 0, screen.width() - kStripWidth, screen.height());
-    QCursor::setPos(screen.topLeft() + QPoint(kStripWidth / 2, kAwayY));
     hints = new LumatipHints(QCoreApplication::instance());
     hints->setShowDelay(kShowDelayMs);
     window->show();
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    // Once the window is there, so that the program sees the mouse leave the last row's place.
+    QCursor::setPos(screen.topLeft() + QPoint(kStripWidth / 2, kAwayY));
 }
 
 void TestQtTipLayout::cleanup() {
