@@ -121,6 +121,28 @@ TPoint PlaceHint(TPoint cursor, int width, int height, const TRect& screen) {
     return place;
 }
 
+TPoint PlaceQtHint(TPoint cursor, int width, int height, const TRect& screen, TSize cursorSize) {
+    const bool besideTheCursor = cursorSize.cy > 2 * height;
+    TPoint place{cursor.X + (besideTheCursor ? cursorSize.cx / 2 : QtTipOffsetX),
+                 cursor.Y + (besideTheCursor ? 0 : cursorSize.cy)};
+    if (place.X + width > screen.Right)
+        place.X -= QtTipFlipX + width;
+    if (place.Y + height > screen.Bottom)
+        place.Y -= QtTipFlipY + height;
+    place.Y = std::max(place.Y, screen.Top);
+    place.X = std::min(place.X, screen.Right - width);
+    place.X = std::max(place.X, screen.Left);
+    place.Y = std::min(place.Y, screen.Bottom - height);
+    return place;
+}
+
+TSize QtCursorSize(double devicePixelRatio) {
+    const int size = devicePixelRatio > 0
+                         ? static_cast<int>(std::lround(QtDefaultCursorSize / devicePixelRatio))
+                         : QtDefaultCursorSize;
+    return {size, size};
+}
+
 int AnimationInset(int animStep) {
     return static_cast<int>(std::sin(animStep * AnimAngleFactor) * AnimSwell);
 }

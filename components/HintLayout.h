@@ -32,6 +32,15 @@ constexpr int TextInset = 4;
 // From the cursor's hot spot down to the top of a hint placed below it.
 constexpr int CursorGap = 20;
 
+// Qt's tooltip stands QtTipOffsetX right of the cursor's hot spot and a cursor's height below
+// it; where it would pass the monitor's right edge it goes QtTipFlipX further left than its own
+// width, and where it would pass the bottom QtTipFlipY further up than its own height.
+constexpr int QtTipOffsetX = 2;
+constexpr int QtTipFlipX = 4;
+constexpr int QtTipFlipY = 24;
+// The cursor's size in device pixels where the platform tells none, as Qt assumes it.
+constexpr int QtDefaultCursorSize = 16;
+
 // The show animation: a countdown from AnimStart to 0 in steps of AnimStepSize, one per tick.
 constexpr int AnimStart = 100;
 constexpr int AnimStepSize = 10;
@@ -96,6 +105,17 @@ LUMATIP_TEST_EXPORT HintSizes FitToScreen(HintSizes sizes, TSize screen);
 // above is held on the monitor: as low as it shows whole, its top never above the monitor's, and
 // its left never left of it.
 LUMATIP_TEST_EXPORT TPoint PlaceHint(TPoint cursor, int width, int height, const TRect& screen);
+
+// Top-left corner of a width x height hint for a text written for Qt, placed as Qt places its
+// tooltip for the cursor at `cursor` on `screen` (the monitor under it, in desktop pixels):
+// right of and below the hot spot by the cursor's size, flipped left of or above it at the
+// monitor's right or bottom edge, and then held on the monitor. Beside a cursor more than twice
+// as tall as the hint, it stands half the cursor's width right of the hot spot, at its height.
+LUMATIP_TEST_EXPORT TPoint PlaceQtHint(TPoint cursor, int width, int height, const TRect& screen,
+                                       TSize cursorSize);
+
+// The size, in desktop pixels, Qt takes for the cursor on a monitor of that device pixel ratio.
+LUMATIP_TEST_EXPORT TSize QtCursorSize(double devicePixelRatio);
 
 // The swell in pixels for an animation countdown value above 0.
 LUMATIP_TEST_EXPORT int AnimationInset(int animStep);

@@ -343,16 +343,25 @@ void TLumatip::HintParser() {
         FText = std::move(hint.Body);
     }
     FCollapsedHeader = FHeader + HintLayout::CollapsedSuffix;
+    // A Qt plain text runs in the direction of its own first letters, and so stands at the right
+    // of the hint where that is right to left; each paragraph of rich text aligns itself.
+    FHeaderRightToLeft = QtDialect() && FHeader.isRightToLeft();
+    FBodyRightToLeft = QtDialect() && !FRichText && FText.isRightToLeft();
 }
 
 void TLumatip::MeasureHint() {
-    TRect headerRect{0, 0, HintLayout::MeasuringWidth, 0};
-    TRect bodyRect{0, 0, HintLayout::MeasuringWidth, 0};
+    // A Qt text takes the width Qt's tooltip gives it on the monitor it shows on.
+    const int width = QtDialect() && FRequest.Monitor.Width() > 0 ? FRequest.Monitor.Width()
+                                                                  : HintLayout::MeasuringWidth;
+    TRect headerRect{0, 0, width, 0};
+    TRect bodyRect{0, 0, width, 0};
     TCanvas* canvas = FBitmap->Canvas();
     canvas->SetFont(*FHeaderFont);
     DrawHintText(FSmart ? FCollapsedHeader : FHeader, headerRect, true, false);
     canvas->SetFont(*FTextFont);
     DrawHintText(FText, bodyRect, true, FRichText);
+    FHeaderTextWidth = headerRect.Right;
+    FBodyTextWidth = bodyRect.Right;
     // Cut to the monitor the hint will show on, so that it never reaches onto another one.
     const TSize screen{FRequest.Monitor.Width(), FRequest.Monitor.Height()};
     const HintLayout::HintSizes sizes =
@@ -370,7 +379,11 @@ void TLumatip::MeasureHint() {
 void TLumatip::GetCursorPosition(int width, int height) {
     // Against the edges of the monitor under the cursor, not the primary one's size: on a desk
     // of two monitors the hint stays on the one the mouse is on.
-    const TPoint place = HintLayout::PlaceHint(FRequest.Cursor, width, height, FRequest.Monitor);
+    // A Qt text goes where Qt's tooltip would go.
+    const TPoint place =
+        QtDialect() ? HintLayout::PlaceQtHint(FRequest.Cursor, width, height, FRequest.Monitor,
+                                              HintLayout::QtCursorSize(FRequest.DevicePixelRatio))
+                    : HintLayout::PlaceHint(FRequest.Cursor, width, height, FRequest.Monitor);
     FLeft = place.X;
     FTop = place.Y;
     // The picture is painted at the device pixel ratio of the monitor it shows on, to be as sharp
@@ -395,16 +408,24 @@ void TLumatip::DrawHintText(const QString& text, TRect& rect, bool measure, bool
                   DT_WORDBREAK | (measure ? DT_CALCRECT : 0));
         return;
     }
-    DrawQtText(dc, text, &rect, QtFormat(rich) | (measure ? std::uint32_t{QtTextCalcRect} : 0U));
+    DrawQtText(dc, text, &rect,
+               QtFormat(rich) | (measure ? std::uint32_t{QtTextCalcRect | QtTextTipWidth} : 0U));
 }
 
-std::uint32_t TLumatip::QtFormat(bool rich) const {
-    std::uint32_t format = QtTextWordBreak;
-    if (rich)
-        format |= QtTextRich;
-    if (FRequest.Direction == Qt::RightToLeft)
-        format |= QtTextRightToLeft;
-    return format;
+std::uint32_t TLumatip::QtFormat(bool rich) {
+    return rich ? QtTextWordBreak | QtTextRich : std::uint32_t{QtTextWordBreak};
+}
+
+// The class library's text fills the rest of the hint. A Qt text is drawn at the width it was
+// measured at, so that it breaks its lines where it did then (the area may be wider for the
+// other text, or narrower where the hint was cut to the monitor), on the side it runs from.
+TRect TLumatip::TextBox(int left, int top, int right, int bottom, int measuredWidth,
+                        bool rightToLeft) const {
+    if (!QtDialect())
+        return {left, top, right, bottom};
+    const int width = std::min(measuredWidth, right - left);
+    return rightToLeft ? TRect{right - width, top, right, bottom}
+                       : TRect{left, top, left + width, bottom};
 }
 
 // A rich body reads as the document measured for it, which is not parsed a second time for this.
@@ -413,7 +434,7 @@ QString TLumatip::BodyPlainText() {
         return FText;
     TCanvas* canvas = FBitmap->Canvas();
     canvas->SetFont(*FTextFont);
-    return QtDrawnPlainText(canvas->Handle(), FText, HintLayout::MeasuringWidth, QtFormat(true));
+    return QtDrawnPlainText(canvas->Handle(), FText, FBodyTextWidth, QtFormat(true));
 }
 
 // ---- The picture ---------------------------------------------------------------------------
@@ -426,15 +447,18 @@ void TLumatip::PaintHDC(int W, int H, int X, int Y) {
         PaintFrame(W, H);
     const bool collapsed = FSmart && !FExpanded;
     SetBkMode(canvas->Handle(), TRANSPARENT);
-    // A Qt text aligns within the hint's text area, which a right-to-left text needs.
+    // A Qt text stands within the hint's text area, which a right-to-left text needs.
+    const int left = X + HintLayout::TextInset;
     const int right = QtDialect() ? X + FHintWidth - HintLayout::TextInset : W;
     canvas->SetFont(*FHeaderFont);
-    TRect headerRect{X + HintLayout::TextInset, Y + HintLayout::TextInset, right, H};
+    TRect headerRect =
+        TextBox(left, Y + HintLayout::TextInset, right, H, FHeaderTextWidth, FHeaderRightToLeft);
     DrawHintText(collapsed ? FCollapsedHeader : FHeader, headerRect, false, false);
     if (collapsed)
         return;
     canvas->SetFont(*FTextFont);
-    TRect bodyRect{X + HintLayout::TextInset, Y + FHeaderHeight + HintLayout::TextInset, right, H};
+    TRect bodyRect = TextBox(left, Y + FHeaderHeight + HintLayout::TextInset, right, H,
+                             FBodyTextWidth, FBodyRightToLeft);
     DrawHintText(FText, bodyRect, false, FRichText);
 }
 

@@ -167,8 +167,11 @@ private:
     void FollowCursor();
     // Measures (QtTextCalcRect) or draws one of the texts in the canvas's font by its dialect.
     void DrawHintText(const QString& text, TRect& rect, bool measure, bool rich);
-    // The layout flags of a Qt text by the request's direction.
-    std::uint32_t QtFormat(bool rich) const;
+    // The layout flags of a Qt text.
+    static std::uint32_t QtFormat(bool rich);
+    // Where a text is drawn within the text area from (left, top) to (right, bottom).
+    TRect TextBox(int left, int top, int right, int bottom, int measuredWidth,
+                  bool rightToLeft) const;
     // The body as assistive technology reads it: a rich body without its markup.
     QString BodyPlainText();
     bool QtDialect() const { return FRequest.Dialect == THintDialect::Qt; }
@@ -202,6 +205,11 @@ private:
     THintRequest FRequest;
     bool FRichText = false;   // the body is rich text (Qt's dialect only)
     QString FCollapsedHeader; // the header with the collapsed suffix, made once per hint
+    // The widths header and body were measured at, and whether a Qt plain text runs right to left.
+    int FHeaderTextWidth = 0;
+    int FBodyTextWidth = 0;
+    bool FHeaderRightToLeft = false;
+    bool FBodyRightToLeft = false;
     int FLeft = 0;
     int FTop = 0;
     std::unique_ptr<TBitmap> FBitmap;

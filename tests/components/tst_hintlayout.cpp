@@ -31,6 +31,8 @@ private slots:
     void cutsSizesToTheScreen();
     void placesHintBesideTheCursor_data();
     void placesHintBesideTheCursor();
+    void placesQtHintAsQtPlacesItsTooltip_data();
+    void placesQtHintAsQtPlacesItsTooltip();
     void growthInsetsAndAlphas_data();
     void growthInsetsAndAlphas();
     void blendsCornerColours_data();
@@ -226,6 +228,47 @@ void TestHintLayout::placesHintBesideTheCursor() {
                        monitor.top() + monitor.height()};
     const TPoint result =
         HintLayout::PlaceHint({cursor.x(), cursor.y()}, hint.width(), hint.height(), screen);
+    QCOMPARE(QPoint(result.X, result.Y), place);
+}
+
+void TestHintLayout::placesQtHintAsQtPlacesItsTooltip_data() {
+    QTest::addColumn<QPoint>("cursor");
+    QTest::addColumn<QSize>("hint");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<QPoint>("place");
+    const QSize hint(122, 25);
+    // On a 1280 x 1024 monitor at x 1280, right of the primary one.
+    QTest::newRow("room below and right") << QPoint(1500, 400) << hint << 1.0 << QPoint(1502, 416);
+    QTest::newRow("right edge reached exactly")
+        << QPoint(2436, 400) << hint << 1.0 << QPoint(2438, 416);
+    QTest::newRow("right edge passed: left of the cursor")
+        << QPoint(2437, 400) << hint << 1.0 << QPoint(2437 + 2 - 4 - 122, 416);
+    QTest::newRow("bottom edge passed: above the cursor")
+        << QPoint(1500, 1000) << hint << 1.0 << QPoint(1502, 1000 + 16 - 24 - 25);
+    // Held on the monitor where it fits on neither side of the cursor.
+    QTest::newRow("too tall for below or above: the monitor's top")
+        << QPoint(1500, 100) << QSize(122, 1000) << 1.0 << QPoint(1502, 0);
+    QTest::newRow("taller than the monitor: its bottom on the monitor's")
+        << QPoint(1900, 500) << QSize(300, 1100) << 1.0 << QPoint(1902, 1024 - 1100);
+    QTest::newRow("wider than the room on both sides: the monitor's left")
+        << QPoint(1900, 500) << QSize(1000, 25) << 1.0 << QPoint(1280, 516);
+    // Qt's cursor is 16 device pixels: 8 desktop pixels at ratio 2, 11 at 1.5.
+    QTest::newRow("ratio 2") << QPoint(1500, 400) << hint << 2.0 << QPoint(1502, 408);
+    QTest::newRow("ratio 1.5") << QPoint(1500, 400) << hint << 1.5 << QPoint(1502, 411);
+    // Beside a cursor more than twice its height: half the cursor's width right, level with it.
+    QTest::newRow("beside a tall cursor")
+        << QPoint(1500, 400) << QSize(40, 7) << 1.0 << QPoint(1508, 400);
+}
+
+void TestHintLayout::placesQtHintAsQtPlacesItsTooltip() {
+    QFETCH(QPoint, cursor);
+    QFETCH(QSize, hint);
+    QFETCH(double, ratio);
+    QFETCH(QPoint, place);
+    const TRect screen{1280, 0, 2560, 1024};
+    const TPoint result =
+        HintLayout::PlaceQtHint({cursor.x(), cursor.y()}, hint.width(), hint.height(), screen,
+                                HintLayout::QtCursorSize(ratio));
     QCOMPARE(QPoint(result.X, result.Y), place);
 }
 

@@ -92,8 +92,8 @@ private slots:
 
     void textShowsExactly_data();
     void textShowsExactly();
-    void rightToLeftTextIsAlignedAsQtAlignsIt_data();
-    void rightToLeftTextIsAlignedAsQtAlignsIt();
+    void paragraphIsAlignedByItsOwnDirection_data();
+    void paragraphIsAlignedByItsOwnDirection();
 
 private:
     void restOnButton();
@@ -211,32 +211,41 @@ void TestQtTexts::textShowsExactly() {
     QTRY_COMPARE(tip->HintWindow(), HWND(0));
 }
 
-void TestQtTexts::rightToLeftTextIsAlignedAsQtAlignsIt_data() {
+void TestQtTexts::paragraphIsAlignedByItsOwnDirection_data() {
     QTest::addColumn<Qt::LayoutDirection>("direction");
-    QTest::newRow("right-to-left program") << Qt::RightToLeft;
-    QTest::newRow("left-to-right program") << Qt::LeftToRight;
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<bool>("alignedRight");
+    const QString arabic = QStringLiteral("مرحبا\nمرحبا بكم في البرنامج الجديد");
+    const QString latin = QStringLiteral("Hello\nHello and welcome to the new program");
+    QTest::newRow("Arabic, right-to-left program") << Qt::RightToLeft << arabic << true;
+    QTest::newRow("Arabic, left-to-right program") << Qt::LeftToRight << arabic << true;
+    QTest::newRow("Latin, right-to-left program") << Qt::RightToLeft << latin << false;
+    QTest::newRow("Latin, left-to-right program") << Qt::LeftToRight << latin << false;
 }
 
-// A short line above a long one: in a right-to-left program both end at the right margin, in a
-// left-to-right one both start at the left margin, as Qt's label aligns them.
-void TestQtTexts::rightToLeftTextIsAlignedAsQtAlignsIt() {
+// A short line above a long one: a right-to-left text ends both at the right margin, a
+// left-to-right one starts both at the left margin, whatever the program's direction, as Qt's
+// tooltip aligns them.
+void TestQtTexts::paragraphIsAlignedByItsOwnDirection() {
     QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(QString, toolTip);
+    QFETCH(bool, alignedRight);
     QGuiApplication::setLayoutDirection(direction);
     window->setLayoutDirection(direction);
-    button->setToolTip(QStringLiteral("مرحبا\nمرحبا بكم في البرنامج الجديد"));
+    button->setToolTip(toolTip);
     restOnButton();
     QCOMPARE(tip->Request().Direction, direction);
 
     const QImage& picture = qobject_cast<THintWindow*>(WindowWidget(tip->HintWindow()))->Picture();
     if (qEnvironmentVariableIsSet("LUMATIP_SAVE_PICTURES"))
-        picture.save(QStringLiteral("/tmp/rtl-%1.png").arg(int(direction)));
+        picture.save(QStringLiteral("/tmp/rtl-%1-%2.png").arg(int(direction)).arg(alignedRight));
     const int lineHeight = QFontMetrics(tip->TextFont()->ToQFont()).height();
     const auto [shortFirst, shortLast] = inkColumns(picture, kInset, kInset + lineHeight);
     const auto [longFirst, longLast] =
         inkColumns(picture, kInset + lineHeight + 2, tip->HintHeight() - kInset);
     QVERIFY(shortLast - shortFirst < (longLast - longFirst) / 2);
     constexpr int kSlack = 3;
-    if (direction == Qt::RightToLeft) {
+    if (alignedRight) {
         QVERIFY2(std::abs(shortLast - longLast) <= kSlack,
                  qPrintable(QStringLiteral("%1 %2").arg(shortLast).arg(longLast)));
         QVERIFY(shortFirst > longFirst + kSlack);
