@@ -1,5 +1,6 @@
 #include "QtTextDraw.h"
 
+#include "Colors.h"
 #include "QtTextCache.h"
 #include "TDeviceContext.h"
 
@@ -10,10 +11,6 @@
 namespace classlib {
 
 namespace {
-
-QColor toQColor(TColor rgb) {
-    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
 
 QtTextCache::Shape shapeOf(std::uint32_t format, int width) {
     QtTextCache::Shape shape;
@@ -42,7 +39,7 @@ int DrawQtText(classlib::win32::HDC dc, const QString& text, TRect* rect, std::u
     const QRect area(rect->Left, rect->Top, rect->Width(), rect->Height());
     painter->save();
     painter->setClipRect(area);
-    entry.Draw(*painter, QPointF(rect->Left, rect->Top), toQColor(dc->TextColor()), area);
+    entry.Draw(*painter, QPointF(rect->Left, rect->Top), ColorToQColor(dc->TextColor()), area);
     painter->restore();
     return entry.Height();
 }
