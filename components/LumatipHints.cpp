@@ -124,20 +124,10 @@ std::vector<TZelvarGradient::TStop> gradientStops(const QGradientStops& stops) {
     return result;
 }
 
-// The class library's font for a Qt font: family, pixel size and styles, and the text colour.
-void assignFont(TFont& target, const QFont& font, const QColor& color) {
-    target.SetName(TCodePage::FromUnicode(font.family()));
-    target.SetHeight(-ValueRanges::FontPixels(QFontInfo(font).pixelSize()));
-    TFontStyles styles;
-    if (font.bold())
-        styles = styles << fsBold;
-    if (font.italic())
-        styles = styles << fsItalic;
-    if (font.underline())
-        styles = styles << fsUnderline;
-    if (font.strikeOut())
-        styles = styles << fsStrikeOut;
-    target.SetStyle(styles);
+// The class library's font for a Qt font and its text colour, its size held to the component's.
+void assignFont(TFont& target, QFont font, const QColor& color) {
+    font.setPixelSize(ValueRanges::FontPixels(QFontInfo(font).pixelSize()));
+    target.AssignQFont(font);
     target.SetColor(QColorToColor(color));
 }
 
