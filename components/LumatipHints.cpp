@@ -8,6 +8,7 @@
 #include "ValueRanges.h"
 #include "app/ApplicationAttach.h"
 #include "app/TApplication.h"
+#include "graphics/Colors.h"
 #include "graphics/TFont.h"
 #include "strings/Exceptions.h"
 #include "strings/TCodePage.h"
@@ -42,9 +43,6 @@ constexpr int DefaultExpandDelay = TLumatip::DefaultExpandDelay;
 // Qt's pause before the next tooltip while the last one is fresh (within the fall-asleep delay).
 constexpr int AwakePauseMs = 20;
 constexpr int MaxAlpha = 255;
-constexpr int RedShift = 0;
-constexpr int GreenShift = 8;
-constexpr int BlueShift = 16;
 
 // The program's one engine is a hidden LumatipHints of this name, a child of the application;
 // every face the program or a plugin makes joins it. Faces find it by name and class name alone,
@@ -91,12 +89,6 @@ public:
     std::unique_ptr<TLumatip> Tip;
 };
 
-TColor toTColor(const QColor& color) {
-    const QColor rgb = color.toRgb();
-    return static_cast<TColor>(rgb.red() << RedShift | rgb.green() << GreenShift |
-                               rgb.blue() << BlueShift);
-}
-
 QApplication* widgetApplication() {
     return qobject_cast<QApplication*>(QCoreApplication::instance());
 }
@@ -128,25 +120,15 @@ std::vector<TZelvarGradient::TStop> gradientStops(const QGradientStops& stops) {
     for (const QGradientStop& stop : drawn)
         result.push_back(
             {static_cast<std::int32_t>(qRound64(stop.first * TZelvarGradient::PositionScale)),
-             toTColor(stop.second)});
+             QColorToColor(stop.second)});
     return result;
 }
 
-// The class library's font for a Qt font: family, pixel size and styles, and the text colour.
-void assignFont(TFont& target, const QFont& font, const QColor& color) {
-    target.SetName(TCodePage::FromUnicode(font.family()));
-    target.SetHeight(-ValueRanges::FontPixels(QFontInfo(font).pixelSize()));
-    TFontStyles styles;
-    if (font.bold())
-        styles = styles << fsBold;
-    if (font.italic())
-        styles = styles << fsItalic;
-    if (font.underline())
-        styles = styles << fsUnderline;
-    if (font.strikeOut())
-        styles = styles << fsStrikeOut;
-    target.SetStyle(styles);
-    target.SetColor(toTColor(color));
+// The class library's font for a Qt font and its text colour, its size held to the component's.
+void assignFont(TFont& target, QFont font, const QColor& color) {
+    font.setPixelSize(ValueRanges::FontPixels(QFontInfo(font).pixelSize()));
+    target.AssignQFont(font);
+    target.SetColor(QColorToColor(color));
 }
 
 QFont boldFont(QFont font) {
@@ -440,7 +422,7 @@ void LumatipHints::Private::Apply() {
         Tip->SetRound(FRounded);
         Tip->SetShowShadow(FShadow);
         Tip->SetShowRect(FFrame);
-        Tip->SetRectColor(toTColor(FrameColor()));
+        Tip->SetRectColor(QColorToColor(FrameColor()));
         Tip->BkGradient()->SetStops(FOrientation == Qt::Horizontal, gradientStops(Gradient()));
         assignFont(*Tip->HeaderFont(), HeaderFont(), HeaderColor());
         assignFont(*Tip->TextFont(), TextFont(), TextColor());

@@ -212,6 +212,8 @@ void TLumatip::ShowLumatip(const THintRequest& request) {
                                FHintWidth, FHintHeight, 0, 0, 0, nullptr);
     if (FHintWnd == 0)
         return;
+    FRegionWidth = 0;
+    FRegionHeight = 0;
     // Named before it shows, so that assistive technology reads the whole hint as it appears.
     SetWindowTextW(FHintWnd, QtDialect() ? HintLayout::AccessibleQtText(FHeader, BodyPlainText())
                                          : HintLayout::AccessibleText(FHeader, FText));
@@ -261,10 +263,22 @@ void TLumatip::UpdateHint(int inset) {
     UpdateLayeredWindow(FHintWnd, nullptr, &origin, &size, FBitmap->Canvas()->Handle(),
                         &sourceOrigin, 0, &blend, ULW_ALPHA);
     if (FRound)
-        SetWindowRgn(
-            FHintWnd,
-            CreateRoundRectRgn(0, 0, size.cx + 1, size.cy + 1, RegionCornerSize, RegionCornerSize),
-            false);
+        ShapeHintWindow(size.cx, size.cy);
+}
+
+void TLumatip::ShapeHintWindow(int width, int height) {
+    // The window keeps its region while its size stays, as through most of a fade.
+    if (width == FRegionWidth && height == FRegionHeight)
+        return;
+    const HRGN region =
+        CreateRoundRectRgn(0, 0, width + 1, height + 1, RegionCornerSize, RegionCornerSize);
+    if (SetWindowRgn(FHintWnd, region, false) == 0) {
+        // A window that is gone leaves the region with its maker.
+        DeleteObject(region);
+        return;
+    }
+    FRegionWidth = width;
+    FRegionHeight = height;
 }
 
 void TLumatip::OnExpandTimer(TObject* /*sender*/) {

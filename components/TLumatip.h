@@ -163,6 +163,8 @@ public:
 private:
     void RegisterClassA();
     void UpdateHint(int inset);
+    // Gives the hint window its rounded region for that size, unless it has one of that size.
+    void ShapeHintWindow(int width, int height);
     // The request's cursor, monitor and ratio brought to where the mouse is now.
     void FollowCursor();
     // Measures (QtTextCalcRect) or draws one of the texts in the canvas's font by its dialect.
@@ -200,6 +202,8 @@ private:
     int FFullHeight = 0;
     int FAnimStep = 0;
     int FHeaderHeight = 0;
+    int FRegionWidth = 0; // the size the hint window's region was made for; 0 x 0: none yet
+    int FRegionHeight = 0;
     QString FHeader;
     QString FText;
     THintRequest FRequest;

@@ -6,7 +6,7 @@
 # of what that support changes (hint windows and the window services, the package without xcb);
 # everything again under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer (preset
 # asan); and each fuzz target for a short time (scripts/fuzz.sh; FUZZ_SECONDS, default 20). The
-# presets shared and nox11 build only what their tests run (CMakePresets.json).
+# presets shared and nox11 run the tests labelled with their name and build only what those run.
 # Ends with one line that sums up every stage: "N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/.."

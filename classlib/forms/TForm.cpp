@@ -20,12 +20,6 @@ namespace {
 constexpr int DefaultClientWidth = 320;
 constexpr int DefaultClientHeight = 240;
 
-QColor toQColor(TColor color) {
-    const auto rgb = static_cast<std::uint32_t>(ColorToRGB(color));
-    return {static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
-            static_cast<int>((rgb >> 16) & 0xFF)};
-}
-
 bool isFixedSize(TFormBorderStyle style) {
     return style != TFormBorderStyle::bsSizeable && style != TFormBorderStyle::bsSizeToolWin;
 }
@@ -272,8 +266,8 @@ void TForm::ApplyFont() {
         return;
     widget->setFont(FFont->ToQFont());
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, toQColor(FFont->Color()));
-    palette.setColor(QPalette::Text, toQColor(FFont->Color()));
+    palette.setColor(QPalette::WindowText, ColorToQColor(FFont->Color()));
+    palette.setColor(QPalette::Text, ColorToQColor(FFont->Color()));
     widget->setPalette(palette);
 }
 
@@ -282,7 +276,7 @@ void TForm::ApplyColor() {
     if (widget == nullptr)
         return;
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, toQColor(FColor));
+    palette.setColor(QPalette::Window, ColorToQColor(FColor));
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }

@@ -3,6 +3,7 @@
 #include "objects/TPropertyValue.h"
 #include "strings/Exceptions.h"
 
+#include <QColor>
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -12,6 +13,12 @@
 namespace classlib {
 
 namespace {
+
+// Where each 8-bit channel sits in a colour value (0x00BBGGRR).
+constexpr int RedShift = 0;
+constexpr int GreenShift = 8;
+constexpr int BlueShift = 16;
+constexpr std::uint32_t ChannelMask = 0xFF;
 
 struct SystemColorRole {
     QPalette::ColorGroup Group;
@@ -109,16 +116,28 @@ std::uint32_t classlib::win32::GetSysColor(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= SystemColorRoles.size())
         return 0;
     const SystemColorRole& entry = SystemColorRoles[static_cast<std::size_t>(index)];
-    const QColor color = currentPalette().color(entry.Group, entry.Role);
-    return static_cast<std::uint32_t>(color.red()) |
-           static_cast<std::uint32_t>(color.green()) << 8 |
-           static_cast<std::uint32_t>(color.blue()) << 16;
+    return static_cast<std::uint32_t>(
+        QColorToColor(currentPalette().color(entry.Group, entry.Role)));
 }
 
 TColor ColorToRGB(TColor color) {
     if (color < 0)
         return static_cast<TColor>(classlib::win32::GetSysColor(color & 0xFF));
     return color;
+}
+
+QColor ColorToQColor(TColor color) {
+    const auto rgb = static_cast<std::uint32_t>(ColorToRGB(color));
+    return {static_cast<int>(rgb >> RedShift & ChannelMask),
+            static_cast<int>(rgb >> GreenShift & ChannelMask),
+            static_cast<int>(rgb >> BlueShift & ChannelMask)};
+}
+
+TColor QColorToColor(const QColor& color) {
+    const QColor rgb = color.toRgb();
+    return static_cast<TColor>(static_cast<std::uint32_t>(rgb.red()) << RedShift |
+                               static_cast<std::uint32_t>(rgb.green()) << GreenShift |
+                               static_cast<std::uint32_t>(rgb.blue()) << BlueShift);
 }
 
 bool ColorFromIdent(const char* ident, TColor& color) {

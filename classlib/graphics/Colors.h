@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class QColor;
+
 namespace classlib {
 
 class TPropertyValue;
@@ -52,6 +54,11 @@ CLASSLIB_EXPORT std::uint32_t GetSysColor(int index);
 
 // A system colour resolved to its current RGB value; any other value unchanged.
 CLASSLIB_EXPORT TColor ColorToRGB(TColor color);
+
+// The Qt colour of a colour value, a system colour resolved first (ColorToRGB).
+CLASSLIB_EXPORT QColor ColorToQColor(TColor color);
+// The colour value (0x00BBGGRR) of a Qt colour, taken as RGB; its alpha is dropped.
+CLASSLIB_EXPORT TColor QColorToColor(const QColor& color);
 
 // The colour's name as form files write it ("clBtnFace"), or false where it has none.
 CLASSLIB_EXPORT bool ColorFromIdent(const char* ident, TColor& color);

@@ -1,5 +1,6 @@
 #include "QtTextDraw.h"
 
+#include "Colors.h"
 #include "QtTextCache.h"
 #include "TDeviceContext.h"
 
@@ -13,6 +14,7 @@ namespace classlib {
 
 namespace {
 
+<<<<<<< HEAD
 // Qt's tooltip label: a margin of one pixel besides the style's frame, an indent of one pixel, and
 // the frame of Qt's own styles where no QApplication tells the style.
 constexpr int TipLabelMargin = 1;
@@ -23,6 +25,8 @@ QColor toQColor(TColor rgb) {
     return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
 
+=======
+>>>>>>> tidy
 QtTextCache::Shape shapeOf(std::uint32_t format, int width) {
     QtTextCache::Shape shape;
     shape.Rich = (format & QtTextRich) != 0;
@@ -66,7 +70,7 @@ int DrawQtText(classlib::win32::HDC dc, const QString& text, TRect* rect, std::u
     const QRect area(rect->Left, rect->Top, rect->Width(), rect->Height());
     painter->save();
     painter->setClipRect(area);
-    entry.Draw(*painter, QPointF(rect->Left, rect->Top), toQColor(dc->TextColor()), area);
+    entry.Draw(*painter, QPointF(rect->Left, rect->Top), ColorToQColor(dc->TextColor()), area);
     painter->restore();
     return entry.Height();
 }

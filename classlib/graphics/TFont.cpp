@@ -5,6 +5,7 @@
 #include "strings/Exceptions.h"
 #include "strings/TCodePage.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -24,8 +25,6 @@ namespace {
 constexpr int DefaultCharacterHeight = 11;
 // Pixel size at which a face's cell height is sampled to map a cell height to a pixel size.
 constexpr int CellSamplePixelSize = 100;
-// Qt draws no glyph bigger than this; larger heights are held to it.
-constexpr int MaxPixelSize = 0x7FFF;
 // Cell height per pixel of Noto Sans, for a positive Height when no GUI application runs.
 constexpr double NotoSansCellRatio = 1.362;
 // The face that stands in for the Windows user-interface faces (Debian's fonts-noto-core).
@@ -187,6 +186,21 @@ void TFont::Assign(const TPersistent& source) {
     // The source makes its Qt font once and every copy shares it, so a font assigned on each
     // paint costs no font matching and no allocation.
     FQFont = font->ToQFont();
+}
+
+void TFont::AssignQFont(const QFont& font) {
+    SetName(TCodePage::FromUnicode(font.family()));
+    SetHeight(-std::clamp(QFontInfo(font).pixelSize(), 1, MaxPixelSize));
+    TFontStyles styles;
+    if (font.bold())
+        styles = styles << fsBold;
+    if (font.italic())
+        styles = styles << fsItalic;
+    if (font.underline())
+        styles = styles << fsUnderline;
+    if (font.strikeOut())
+        styles = styles << fsStrikeOut;
+    SetStyle(styles);
 }
 
 TPublishedProperties TFont::Published() {

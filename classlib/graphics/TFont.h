@@ -46,6 +46,13 @@ public:
     // Copies every attribute of another TFont; any other source raises EConvertError.
     void Assign(const TPersistent& source) override;
 
+    // Takes name, height and styles from a Qt font: the family in the code page, the pixel size
+    // Qt draws it at (a point size converted; held to 1..MaxPixelSize) as a negative height, and
+    // bold, italic, underline and strike-out. Colour and character set stay.
+    void AssignQFont(const QFont& font);
+    // The largest character height in pixels a font draws at; larger heights are held to it.
+    static constexpr int MaxPixelSize = 0x7FFF;
+
     // Charset, Color, Height, Name and Style, as form files store them.
     TPublishedProperties Published() override;
     std::string ClassName() const override { return "TFont"; }

@@ -1,5 +1,7 @@
 #include "TextCache.h"
 
+#include "Colors.h"
+
 #include "strings/TCodePage.h"
 
 #include <QFontMetrics>
@@ -101,7 +103,7 @@ QList<QGlyphRun> TextCache::Entry::RunsOf(QStringView text) const {
 
 const QPen& TextCache::Entry::PenFor(TColor color) {
     if (color != FPenColor) {
-        FPen = QPen(QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+        FPen = QPen(ColorToQColor(color));
         FPenColor = color;
     }
     return FPen;

@@ -1,5 +1,6 @@
 #include "TextDraw.h"
 
+#include "Colors.h"
 #include "TextCache.h"
 
 #include <QColor>
@@ -15,10 +16,6 @@ namespace classlib {
 namespace win32 {
 
 namespace {
-
-QColor toQColor(TColor rgb) {
-    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
 
 int pixelWidth(double width) {
     return static_cast<int>(std::ceil(width));
@@ -62,8 +59,8 @@ void drawLines(TDeviceContext& dc, TextCache::Entry& entry, const TRect& rect) {
     if (clip)
         painter->setClipRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()));
 
-    const QColor textColor = toQColor(dc.TextColor());
-    const QColor bkColor = toQColor(dc.BkColor());
+    const QColor textColor = ColorToQColor(dc.TextColor());
+    const QColor bkColor = ColorToQColor(dc.BkColor());
     painter->setPen(entry.PenFor(dc.TextColor()));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const QPoint origin(rect.Left, rect.Top + static_cast<int>(i) * entry.LineHeight);

@@ -1,11 +1,13 @@
 #include "LumatipFixture.h"
 
+#include "HintLayout.h"
 #include "TZelvarGradient.h"
 #include "graphics/TBitmap.h"
 #include "graphics/TFont.h"
 #include "strings/Exceptions.h"
 #include "timers/TTimer.h"
 #include "windows/THintWindow.h"
+#include "windows/TRegion.h"
 #include "windows/WindowApi.h"
 
 #include <QAccessible>
@@ -78,6 +80,8 @@ private slots:
     void growthAtInsetSevenSwellsSevenPixels();
     void windowRegionIsExactlyTheWindow_data();
     void windowRegionIsExactlyTheWindow();
+    void windowRegionIsMadeOncePerSize();
+    void tickAfterTheWindowIsGoneKeepsNoRegion();
     void requestIsLatchedUntilTheHintChanges();
     void hideTimerLatchesAndChangeReleases();
     void hideDuringGrowthStopsEveryTimer();
@@ -302,6 +306,40 @@ void TestLumatip::growthAtInsetSevenSwellsSevenPixels() {
     const TLumatip& tip = *f.tip;
     QCOMPARE(placeOf(tip).topLeft(), QPoint(tip.HintLeft() - 7, tip.HintTop() - 7));
     QCOMPARE(placeOf(tip).size(), QSize(tip.HintWidth() + 14, tip.HintHeight() + 14));
+}
+
+void TestLumatip::windowRegionIsMadeOncePerSize() {
+    LumatipFixture f;
+    TLumatip& tip = *f.tip;
+    tip.SetSkipGrowth(true); // a fade alone: every tick paints the collapsed hint at its rest size
+    tip.SetSmart(true);
+    f.requestHint(trackBar4Hint);
+    f.tick();
+    const TRegion* collapsed = WindowRegion(tip.HintWindow());
+    QVERIFY(collapsed != nullptr);
+    f.tick(HintLayout::AnimStart / HintLayout::AnimStepSize - 1);
+    QCOMPARE(tip.AnimStep(), 0);
+    QCOMPARE(WindowRegion(tip.HintWindow()), collapsed);
+
+    // A region is made while the old one still shapes the window, so a new one is another object.
+    tip.OnExpandTimer(nullptr);
+    const TRegion* expanded = WindowRegion(tip.HintWindow());
+    QVERIFY(expanded != collapsed);
+    QCOMPARE(expanded->Bounds(), (TRect{0, 0, tip.FullWidth() + 1, tip.FullHeight() + 1}));
+}
+
+// The region a tick makes for a window that is gone goes back, not astray (the leak checker of
+// the sanitizer build tells).
+void TestLumatip::tickAfterTheWindowIsGoneKeepsNoRegion() {
+    LumatipFixture f;
+    TLumatip& tip = *f.tip;
+    f.requestHint(edit1Hint);
+    const HWND window = tip.HintWindow();
+    QVERIFY(DestroyWindow(window));
+    f.tick(2);
+    QCOMPARE(WindowRegion(window), nullptr);
+    tip.HideHint();
+    QCOMPARE(tip.HintWindow(), HWND(0));
 }
 
 void TestLumatip::windowRegionIsExactlyTheWindow_data() {

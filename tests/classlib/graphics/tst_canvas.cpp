@@ -58,6 +58,8 @@ private slots:
     void pixelsOutsideTheBitmap();
     void systemColoursAreResolved_data();
     void systemColoursAreResolved();
+    void qtColoursConvertBothWays_data();
+    void qtColoursConvertBothWays();
     void handleSelectsFontAndTextColour();
     void handleResetsBackgroundModeAfterBrushChange();
     void shallowCopyOfTheImageIsNotPaintedOver();
@@ -163,6 +165,7 @@ void TestCanvas::systemColoursAreResolved() {
     QFETCH(TColor, expected);
     const KnownPalette palette;
     QCOMPARE(ColorToRGB(color), expected);
+    QCOMPARE(QColorToColor(ColorToQColor(color)), expected);
     TBitmap bitmap;
     resize(bitmap, 4, 4);
     bitmap.Canvas()->SetPixel(0, 0, color);
@@ -170,6 +173,28 @@ void TestCanvas::systemColoursAreResolved() {
     bitmap.Canvas()->Brush()->SetColor(color);
     bitmap.Canvas()->FrameRect(TRect{1, 1, 4, 4});
     QCOMPARE(bitmap.Canvas()->Pixels(3, 3), expected);
+}
+
+void TestCanvas::qtColoursConvertBothWays_data() {
+    QTest::addColumn<QColor>("qtColor");
+    QTest::addColumn<TColor>("color");
+    // Red sits in the low byte of a colour value, blue in the third.
+    QTest::newRow("red") << QColor(0xFF, 0, 0) << TColor(0x0000FF);
+    QTest::newRow("blue") << QColor(0, 0, 0xFF) << TColor(0xFF0000);
+    QTest::newRow("three channels") << QColor(0x12, 0x34, 0x56) << TColor(0x563412);
+    QTest::newRow("white") << QColor(Qt::white) << White;
+}
+
+void TestCanvas::qtColoursConvertBothWays() {
+    QFETCH(QColor, qtColor);
+    QFETCH(TColor, color);
+    QCOMPARE(QColorToColor(qtColor), color);
+    QCOMPARE(ColorToQColor(color), qtColor);
+    // Another colour model and an alpha come back as the RGB colour they stand for.
+    QCOMPARE(QColorToColor(qtColor.toHsv()), color);
+    QColor translucent = qtColor;
+    translucent.setAlpha(0x40);
+    QCOMPARE(QColorToColor(translucent), color);
 }
 
 void TestCanvas::handleSelectsFontAndTextColour() {

@@ -7,6 +7,9 @@
 using namespace classlib;
 using namespace classlib::win32;
 
+Q_DECLARE_METATYPE(std::string)
+Q_DECLARE_METATYPE(classlib::TFontStyles)
+
 namespace {
 
 void assignPublished(TFont& font, const std::string& name, const TPropertyValue& value) {
@@ -41,6 +44,8 @@ private slots:
     void heightMapsToPixels_data();
     void heightMapsToPixels();
     void stylesReachTheQtFont();
+    void qtFontGivesNameHeightAndStyles_data();
+    void qtFontGivesNameHeightAndStyles();
 };
 
 void TestFont::defaults() {
@@ -217,6 +222,51 @@ void TestFont::stylesReachTheQtFont() {
     QVERIFY(font.ToQFont().bold() && !font.ToQFont().italic());
     QCOMPARE(QFontInfo(font.ToQFont()).style(), QFont::StyleNormal);
     QVERIFY(QFontInfo(font.ToQFont()).bold());
+}
+
+void TestFont::qtFontGivesNameHeightAndStyles_data() {
+    QTest::addColumn<QFont>("qtFont");
+    QTest::addColumn<std::string>("name");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<TFontStyles>("styles");
+    QFont pixels(QStringLiteral("Noto Serif"));
+    pixels.setPixelSize(17);
+    pixels.setBold(true);
+    QTest::newRow("pixel size, bold")
+        << pixels << std::string("Noto Serif") << -17 << TFontStyles{fsBold};
+    QFont points(QStringLiteral("Noto Sans"));
+    points.setPointSize(12); // 16 pixels at the offscreen platform's 96 dots per inch
+    points.setItalic(true);
+    points.setUnderline(true);
+    points.setStrikeOut(true);
+    QTest::newRow("point size, three styles") << points << std::string("Noto Sans") << -16
+                                              << TFontStyles{fsItalic, fsUnderline, fsStrikeOut};
+    QFont accented(QStringLiteral("Caf\u00E9 Sans"));
+    accented.setPixelSize(9);
+    QTest::newRow("family in the code page")
+        << accented << std::string("Caf\xE9 Sans") << -9 << TFontStyles{};
+}
+
+void TestFont::qtFontGivesNameHeightAndStyles() {
+    QFETCH(QFont, qtFont);
+    QFETCH(std::string, name);
+    QFETCH(int, height);
+    QFETCH(TFontStyles, styles);
+    TFont font;
+    font.SetStyle({fsUnderline});
+    font.SetColor(0x00123456);
+    font.SetCharset(RUSSIAN_CHARSET);
+    const QFont before = font.ToQFont();
+    font.AssignQFont(qtFont);
+    QCOMPARE(font.Name(), name);
+    QCOMPARE(font.Height(), height);
+    QVERIFY(font.Style() == styles);
+    QCOMPARE(font.Color(), 0x00123456);
+    QCOMPARE(font.Charset(), RUSSIAN_CHARSET);
+    // The Qt font for drawing is made anew from what was taken.
+    QCOMPARE(font.ToQFont().family(), qtFont.family());
+    QCOMPARE(font.ToQFont().pixelSize(), -height);
+    QVERIFY(font.ToQFont() != before);
 }
 
 QTEST_MAIN(TestFont)
