@@ -74,7 +74,8 @@ QPoint centreOf(const QWidget* widget) {
 }
 
 THintWindow* hintWindow(const TLumatip* tip) {
-    return tip == nullptr ? nullptr : qobject_cast<THintWindow*>(WindowWidget(StateOf(tip).HintWindow()));
+    return tip == nullptr ? nullptr
+                          : qobject_cast<THintWindow*>(WindowWidget(StateOf(tip).HintWindow()));
 }
 
 int colourDistance(QRgb a, QRgb b) {
@@ -393,7 +394,10 @@ void TestLumatipHints::unsetPropertiesFollowTheDesktop() {
 // What the component draws for a property, to tell the desktop's value from a set one.
 QVariant drawn(const TLumatip& tip, const QByteArray& property) {
     const auto font = [](const TFont& f) {
-        return QStringLiteral("%1 %2 %3").arg(f.Family()).arg(f.Height()).arg(f.Style().Contains(fsBold));
+        return QStringLiteral("%1 %2 %3")
+            .arg(f.Family())
+            .arg(f.Height())
+            .arg(f.Style().Contains(fsBold));
     };
     if (property == "showDelay")
         return tip.ShowDelay();
@@ -636,7 +640,8 @@ void TestLumatipHints::firstPictureFollowsTheDesktopsEffects() {
     QTRY_VERIFY(firstOpacity >= 0);
     app->removeEventFilter(&watch);
 
-    const QRect rest(StateOf(tip()).HintLeft(), StateOf(tip()).HintTop(), StateOf(tip()).HintWidth(), StateOf(tip()).HintHeight());
+    const QRect rest(StateOf(tip()).HintLeft(), StateOf(tip()).HintTop(),
+                     StateOf(tip()).HintWidth(), StateOf(tip()).HintHeight());
     QCOMPARE(firstGeometry == rest, !animate);
     QCOMPARE(qRound(firstOpacity * MaxAlpha) == MaxAlpha, !fade);
     // Neither effect: the finished hint is up as the hint is announced, and no tick follows.

@@ -39,7 +39,7 @@ configure() { # <build dir> <prefix> [cmake options...]
     fail "configuring $dir for $prefix failed: $(tail -20 "$dir.configure.log")"
 }
 build() { # <build dir>
-  "$cmake" --build "$1" >"$1.build.log" 2>&1 || fail "building $1 failed: $(tail -30 "$1.build.log")"
+  "$cmake" --build "$1" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-2}" >"$1.build.log" 2>&1 || fail "building $1 failed: $(tail -30 "$1.build.log")"
 }
 # Every plugin file the install wrote lies in <root>/<kind>/, and each kind has one.
 check_plugins() { # <what> <destdir> <root>

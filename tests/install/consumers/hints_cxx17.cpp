@@ -33,8 +33,9 @@ int main(int argc, char* argv[]) {
     if (hints->textFont().family() != family)
         return failed("a Greek family does not read back");
     // The signals connect as any Qt program connects them.
-    QObject::connect(hints, &LumatipHints::hintShown, &app,
-                     [](const QString& header, const QString&) { std::puts(qUtf8Printable(header)); });
+    QObject::connect(
+        hints, &LumatipHints::hintShown, &app,
+        [](const QString& header, const QString&) { std::puts(qUtf8Printable(header)); });
     delete hints;
     return 0;
 }
