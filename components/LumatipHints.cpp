@@ -4,6 +4,7 @@
 #include "LumatipHintsComponent.h"
 #include "LumatipLogging.h"
 #include "TLumatip.h"
+#include "TLumatipState.h"
 #include "TZelvarGradient.h"
 #include "ValueRanges.h"
 #include "app/ApplicationAttach.h"
@@ -207,18 +208,42 @@ public:
         if (before == after)
             return;
         Apply();
-        emit(q.*signal)(after);
+        Q_EMIT(q.*signal)(after);
     }
     template <class Field, class Signal> void Update(Field& field, Field value, Signal signal) {
         Update(
             field, std::move(value), [&field] { return field; }, signal);
     }
 
+    // Lets a property follow the desktop again; applies and notifies where what it reads moved.
+    template <class Field, class Read, class Signal>
+    void Reset(Field& field, Read read, Signal signal) {
+        const auto before = read();
+        field.reset();
+        PushReset(signal);
+        const auto after = read();
+        if (before == after)
+            return;
+        Apply();
+        Q_EMIT(q.*signal)(after);
+    }
+
     void SetEnabled(bool enabled);
     // Hands a value set through a face on to the engine, by the name of its property.
     template <class Signal> void Push(Signal signal, const QVariant& value) {
         if (FEngine)
-            FEngine->setProperty(propertyNotifiedBy(QMetaMethod::fromSignal(signal)), value);
+            FEngine->setProperty(propertyNotifiedBy(QMetaMethod::fromSignal(signal)).constData(),
+                                 value);
+    }
+    // Hands a reset through a face on to the engine.
+    template <class Signal> void PushReset(Signal signal) {
+        if (!FEngine)
+            return;
+        const QMetaObject* meta = FEngine->metaObject();
+        const int index =
+            meta->indexOfProperty(propertyNotifiedBy(QMetaMethod::fromSignal(signal)).constData());
+        if (index >= 0)
+            meta->property(index).reset(FEngine);
     }
 
     bool FEnabled = true;
@@ -393,16 +418,16 @@ void LumatipHints::Private::SetEnabled(bool enabled) {
     if (FEngine) {
         FEngine->setProperty("enabled", enabled);
     } else if (FStarted) {
-        const bool hintUp = Tip && Tip->HintWindow() != 0;
+        const bool hintUp = Tip && StateOf(Tip).HintWindow() != 0;
         if (enabled)
             StartComponent();
         else
             StopComponent();
         if (hintUp)
-            emit q.hintHidden();
+            Q_EMIT q.hintHidden();
     }
     if (face)
-        emit face->enabledChanged(enabled);
+        Q_EMIT face->enabledChanged(enabled);
 }
 
 // Every value goes to the component at each change: its setters store, and do nothing more where
@@ -460,7 +485,7 @@ void LumatipHints::Private::DesktopChanged() {
     const QPointer<LumatipHints> face = &q;
     const auto notify = [&face](const auto& a, const auto& b, auto signal) {
         if (face && !(a == b))
-            emit(face->*signal)(b);
+            Q_EMIT(face->*signal)(b);
     };
     notify(before.ShowDelay, now.ShowDelay, &LumatipHints::showDelayChanged);
     notify(before.Opacity, now.Opacity, &LumatipHints::opacityChanged);
@@ -480,7 +505,7 @@ bool LumatipHints::Private::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::ShortcutOverride:
         // Esc dismisses the hint, as Qt's tooltip goes on a key; the key goes on to the program.
-        if (Tip && Tip->HintWindow() != 0 &&
+        if (Tip && StateOf(Tip).HintWindow() != 0 &&
             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
             guardedForQt("LumatipHints: hiding the hint on Esc", [this] { Tip->HideHint(); });
         break;
@@ -502,11 +527,11 @@ void LumatipHints::Private::HintShown() {
         FAwake.start(styleHint(QStyle::SH_ToolTip_FallAsleepDelay));
         Application->SetHintPause(AwakePauseMs);
     }
-    emit q.hintShown(Tip->Header(), Tip->Text());
+    Q_EMIT q.hintShown(StateOf(Tip).Header(), StateOf(Tip).Text());
 }
 
 void LumatipHints::Private::HintHidden() {
-    emit q.hintHidden();
+    Q_EMIT q.hintHidden();
 }
 
 void LumatipHints::Private::FallAsleep() {
@@ -700,4 +725,46 @@ void LumatipHints::setHeaderColor(const QColor& color) {
         d->Update(
             d->FHeaderColor, held, [this] { return d->HeaderColor(); },
             &LumatipHints::headerColorChanged);
+}
+
+// ---- Back to the desktop's values ---------------------------------------------------------------
+
+void LumatipHints::resetShowDelay() {
+    d->Reset(
+        d->FShowDelay, [this] { return d->ShowDelay(); }, &LumatipHints::showDelayChanged);
+}
+
+void LumatipHints::resetOpacity() {
+    d->Reset(
+        d->FOpacity, [this] { return d->Opacity(); }, &LumatipHints::opacityChanged);
+}
+
+void LumatipHints::resetFrameColor() {
+    d->Reset(
+        d->FFrameColor, [this] { return d->FrameColor(); }, &LumatipHints::frameColorChanged);
+}
+
+void LumatipHints::resetGradient() {
+    d->Reset(
+        d->FGradient, [this] { return d->Gradient(); }, &LumatipHints::gradientChanged);
+}
+
+void LumatipHints::resetHeaderFont() {
+    d->Reset(
+        d->FHeaderFont, [this] { return d->HeaderFont(); }, &LumatipHints::headerFontChanged);
+}
+
+void LumatipHints::resetTextFont() {
+    d->Reset(
+        d->FTextFont, [this] { return d->TextFont(); }, &LumatipHints::textFontChanged);
+}
+
+void LumatipHints::resetTextColor() {
+    d->Reset(
+        d->FTextColor, [this] { return d->TextColor(); }, &LumatipHints::textColorChanged);
+}
+
+void LumatipHints::resetHeaderColor() {
+    d->Reset(
+        d->FHeaderColor, [this] { return d->HeaderColor(); }, &LumatipHints::headerColorChanged);
 }

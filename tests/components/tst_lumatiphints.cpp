@@ -6,6 +6,8 @@
 #include "LumatipHints.h"
 #include "LumatipHintsComponent.h"
 #include "TLumatip.h"
+#include "TLumatipState.h"
+#include "TZelvarGradient.h"
 #include "app/TApplication.h"
 #include "graphics/TFont.h"
 #include "timers/TTimer.h"
@@ -72,7 +74,8 @@ QPoint centreOf(const QWidget* widget) {
 }
 
 THintWindow* hintWindow(const TLumatip* tip) {
-    return tip == nullptr ? nullptr : qobject_cast<THintWindow*>(WindowWidget(tip->HintWindow()));
+    return tip == nullptr ? nullptr
+                          : qobject_cast<THintWindow*>(WindowWidget(StateOf(tip).HintWindow()));
 }
 
 int colourDistance(QRgb a, QRgb b) {
@@ -123,6 +126,10 @@ private slots:
     void propertyRoundTripsNotifiesAndTakesEffect_data();
     void propertyRoundTripsNotifiesAndTakesEffect();
     void unsetPropertiesFollowTheDesktop();
+    void resetFollowsTheDesktopAgain_data();
+    void resetFollowsTheDesktopAgain();
+    void fontFamilyPassesAsUnicode_data();
+    void fontFamilyPassesAsUnicode();
     void signalsCarryTheHintsTexts();
     void deletingGivesQtsTooltipBack();
     void disablingGivesQtsTooltipBackAndEnablingTakesItAgain();
@@ -179,7 +186,7 @@ bool TestLumatipHints::startHints() {
 
 bool TestLumatipHints::restOn(const QWidget* widget) {
     QCursor::setPos(centreOf(widget));
-    return QTest::qWaitFor([this] { return tip() != nullptr && tip()->HintWindow() != 0; });
+    return QTest::qWaitFor([this] { return tip() != nullptr && StateOf(tip()).HintWindow() != 0; });
 }
 
 void TestLumatipHints::initTestCase() {
@@ -297,10 +304,10 @@ void TestLumatipHints::propertyRoundTripsNotifiesAndTakesEffect() {
     const QImage image = picture();
     const int middle = image.height() / 2;
     const QRect header(TextInset, TextInset, image.width() - 2 * TextInset,
-                       component->HeaderHeight());
-    const QRect body(TextInset, TextInset + component->HeaderHeight(),
+                       StateOf(component).HeaderHeight());
+    const QRect body(TextInset, TextInset + StateOf(component).HeaderHeight(),
                      image.width() - 2 * TextInset,
-                     image.height() - component->HeaderHeight() - 2 * TextInset);
+                     image.height() - StateOf(component).HeaderHeight() - 2 * TextInset);
 
     if (property == "showDelay") {
         QVERIFY2(restedMs >= 400, qPrintable(QString::number(restedMs)));
@@ -309,20 +316,20 @@ void TestLumatipHints::propertyRoundTripsNotifiesAndTakesEffect() {
         sinceShown.start();
         QVERIFY(hidden.wait());
         QVERIFY(sinceShown.elapsed() >= 150 - FastShowDelayMs);
-        QCOMPARE(component->HintWindow(), HWND(0));
+        QCOMPARE(StateOf(component).HintWindow(), HWND(0));
     } else if (property == "expandDelay") {
-        QVERIFY(!component->Expanded());
+        QVERIFY(!StateOf(component).Expanded());
         QElapsedTimer sinceShown;
         sinceShown.start();
-        QTRY_VERIFY(component->Expanded());
+        QTRY_VERIFY(StateOf(component).Expanded());
         QVERIFY(sinceShown.elapsed() >= 120 - FastShowDelayMs);
     } else if (property == "opacity") {
         QCOMPARE(qRound(shown->windowOpacity() * MaxAlpha), 128);
     } else if (property == "smart") {
-        QVERIFY(!component->Expanded());
-        QCOMPARE(component->HintHeight(), component->HeaderHeight() + 8);
+        QVERIFY(!StateOf(component).Expanded());
+        QCOMPARE(StateOf(component).HintHeight(), StateOf(component).HeaderHeight() + 8);
     } else if (property == "rounded") {
-        QCOMPARE(WindowRegion(component->HintWindow()), nullptr);
+        QCOMPARE(WindowRegion(StateOf(component).HintWindow()), nullptr);
     } else if (property == "shadow") {
         QVERIFY(shown->windowFlags().testFlag(Qt::NoDropShadowWindowHint));
     } else if (property == "frame") {
@@ -344,7 +351,7 @@ void TestLumatipHints::propertyRoundTripsNotifiesAndTakesEffect() {
         QCOMPARE(used->Name(), std::string("Noto Serif"));
         QCOMPARE(used->Height(), -QFontInfo(font).pixelSize());
         if (property == "headerFont")
-            QVERIFY(component->HeaderHeight() >= QFontInfo(font).pixelSize());
+            QVERIFY(StateOf(component).HeaderHeight() >= QFontInfo(font).pixelSize());
     } else if (property == "textColor") {
         QVERIFY(closestDistance(image, body, value.value<QColor>()) < GlyphColourTolerance);
         QVERIFY(closestDistance(image, header, value.value<QColor>()) > GlyphColourTolerance);
@@ -382,6 +389,121 @@ void TestLumatipHints::unsetPropertiesFollowTheDesktop() {
     QApplication::setPalette(light);
     QCOMPARE(hints->textColor(), QColor(0xff, 0x80, 0x00));
     QCOMPARE(textColor.count(), 2);
+}
+
+// What the component draws for a property, to tell the desktop's value from a set one.
+QVariant drawn(const TLumatip& tip, const QByteArray& property) {
+    const auto font = [](const TFont& f) {
+        return QStringLiteral("%1 %2 %3")
+            .arg(f.Family())
+            .arg(f.Height())
+            .arg(f.Style().Contains(fsBold));
+    };
+    if (property == "showDelay")
+        return tip.ShowDelay();
+    if (property == "opacity")
+        return tip.AlphaValue();
+    if (property == "frameColor")
+        return tip.RectColor();
+    if (property == "gradient") {
+        QVariantList stops;
+        for (std::uint32_t i = 0; i < tip.BkGradient()->Count(); ++i)
+            stops << tip.BkGradient()->Position(i) << tip.BkGradient()->Color(i);
+        return stops;
+    }
+    if (property == "headerFont")
+        return font(*tip.HeaderFont());
+    if (property == "textFont")
+        return font(*tip.TextFont());
+    if (property == "textColor")
+        return tip.TextFont()->Color();
+    if (property == "headerColor")
+        return tip.HeaderFont()->Color();
+    return {};
+}
+
+void TestLumatipHints::resetFollowsTheDesktopAgain_data() {
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QVariant>("value");
+    // Whether the darker palette (or, for fonts, another tooltip font) moves the desktop's value.
+    QTest::addColumn<bool>("followsPalette");
+
+    const QFont serif(QStringLiteral("Noto Serif"), 20);
+    QTest::newRow("showDelay") << QByteArray("showDelay") << QVariant(400) << false;
+    QTest::newRow("opacity") << QByteArray("opacity") << QVariant(0.5) << false;
+    QTest::newRow("frameColor") << QByteArray("frameColor") << QVariant(QColor(0, 0, 255)) << true;
+    QTest::newRow("gradient") << QByteArray("gradient")
+                              << QVariant::fromValue(QGradientStops{{0.0, QColor(0x10, 0x60, 0x30)},
+                                                                    {1.0, QColor(Qt::white)}})
+                              << true;
+    QTest::newRow("headerFont") << QByteArray("headerFont") << QVariant(serif) << true;
+    QTest::newRow("textFont") << QByteArray("textFont") << QVariant(serif) << true;
+    QTest::newRow("textColor") << QByteArray("textColor") << QVariant(QColor(0xc0, 0, 0)) << true;
+    QTest::newRow("headerColor") << QByteArray("headerColor") << QVariant(QColor(0, 0x80, 0))
+                                 << true;
+}
+
+// A reset goes back to the desktop's value, in what reads back and in what is drawn, notifies
+// once, and from then on follows the desktop's changes again.
+void TestLumatipHints::resetFollowsTheDesktopAgain() {
+    QFETCH(QByteArray, property);
+    QFETCH(QVariant, value);
+    QFETCH(bool, followsPalette);
+
+    startProgram();
+    QApplication::setPalette(palette(QColor(0xff, 0xff, 0xdc), Qt::black));
+    QVERIFY(startHints());
+    QTRY_VERIFY(tip() != nullptr);
+    const QMetaProperty meta =
+        hints->metaObject()->property(hints->metaObject()->indexOfProperty(property));
+    QVERIFY(meta.isResettable());
+    const QVariant desktop = hints->property(property);
+    const QVariant desktopDrawn = drawn(*tip(), property);
+
+    QVERIFY(hints->setProperty(property, value));
+    QVERIFY(drawn(*tip(), property) != desktopDrawn);
+    QSignalSpy notified(hints.data(), meta.notifySignal());
+    QVERIFY(meta.reset(hints.data()));
+    QCOMPARE(hints->property(property), desktop);
+    QCOMPARE(drawn(*tip(), property), desktopDrawn);
+    QCOMPARE(notified.count(), 1);
+    QCOMPARE(notified.first().first(), desktop);
+    QVERIFY(meta.reset(hints.data()));
+    QCOMPARE(notified.count(), 1);
+
+    if (!followsPalette)
+        return;
+    if (property.endsWith("Font")) {
+        const QFont other(QStringLiteral("Noto Sans Mono"), 15);
+        QToolTip::setFont(other);
+        QCOMPARE(hints->property(property).value<QFont>().family(), other.family());
+    } else {
+        QApplication::setPalette(palette(QColor(0x31, 0x36, 0x3b), QColor(0xfc, 0xfc, 0xfc)));
+        QVERIFY(hints->property(property) != desktop);
+        QVERIFY(drawn(*tip(), property) != desktopDrawn);
+    }
+}
+
+void TestLumatipHints::fontFamilyPassesAsUnicode_data() {
+    QTest::addColumn<QString>("family");
+    QTest::newRow("Latin-1") << QStringLiteral("Noto Serif");
+    QTest::newRow("Greek and CJK") << QStringLiteral("Γραμματοσειρά 字体");
+    QTest::newRow("beyond the BMP") << QStringLiteral("Fraktur \U0001D509\U0001D51E");
+}
+
+// A family the code page cannot hold reaches the drawing font whole, for body and header.
+void TestLumatipHints::fontFamilyPassesAsUnicode() {
+    QFETCH(QString, family);
+
+    startProgram();
+    QVERIFY(startHints());
+    QTRY_VERIFY(tip() != nullptr);
+    hints->setTextFont(QFont(family, 12));
+    hints->setHeaderFont(QFont(family, 12));
+    QCOMPARE(hints->textFont().family(), family);
+    QCOMPARE(tip()->TextFont()->Family(), family);
+    QCOMPARE(tip()->TextFont()->ToQFont().family(), family);
+    QCOMPARE(tip()->HeaderFont()->ToQFont().family(), family);
 }
 
 void TestLumatipHints::signalsCarryTheHintsTexts() {
@@ -518,12 +640,13 @@ void TestLumatipHints::firstPictureFollowsTheDesktopsEffects() {
     QTRY_VERIFY(firstOpacity >= 0);
     app->removeEventFilter(&watch);
 
-    const QRect rest(tip()->HintLeft(), tip()->HintTop(), tip()->HintWidth(), tip()->HintHeight());
+    const QRect rest(StateOf(tip()).HintLeft(), StateOf(tip()).HintTop(),
+                     StateOf(tip()).HintWidth(), StateOf(tip()).HintHeight());
     QCOMPARE(firstGeometry == rest, !animate);
     QCOMPARE(qRound(firstOpacity * MaxAlpha) == MaxAlpha, !fade);
     // Neither effect: the finished hint is up as the hint is announced, and no tick follows.
     QCOMPARE(visibleAtOnce, !animate && !fade);
-    QCOMPARE(tip()->ShowTimer()->Enabled(), animate || fade);
+    QCOMPARE(StateOf(tip()).ShowTimer()->Enabled(), animate || fade);
 }
 
 void TestLumatipHints::escHidesTheHintAndReachesTheFocusWidget() {
@@ -547,16 +670,16 @@ void TestLumatipHints::escHidesTheHintAndReachesTheFocusWidget() {
     QVERIFY(restOn(save));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
-    QVERIFY(tip()->HintWindow() != 0);
+    QVERIFY(StateOf(tip()).HintWindow() != 0);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QCOMPARE(hidden.count(), 1);
-    QCOMPARE(tip()->HintWindow(), HWND(0));
+    QCOMPARE(StateOf(tip()).HintWindow(), HWND(0));
     QCOMPARE(escapesSeen, 1);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("bc"));
     QCOMPARE(edit->text(), QStringLiteral("abc"));
     // Dismissed: it stays away while the mouse stays.
     QTest::qWait(4 * FastShowDelayMs);
-    QCOMPARE(tip()->HintWindow(), HWND(0));
+    QCOMPARE(StateOf(tip()).HintWindow(), HWND(0));
     edit->removeEventFilter(&watch);
 }
 
@@ -570,7 +693,7 @@ void TestLumatipHints::nextHintComesSoonWhileTheLastIsFresh() {
     QElapsedTimer sinceMove;
     sinceMove.start();
     QCursor::setPos(centreOf(quit));
-    QTRY_VERIFY(tip()->HintWindow() != 0 && tip()->Text() == QuitTip);
+    QTRY_VERIFY(StateOf(tip()).HintWindow() != 0 && StateOf(tip()).Text() == QuitTip);
     QVERIFY2(sinceMove.elapsed() < wakeUp / 2, qPrintable(QString::number(sinceMove.elapsed())));
     QCOMPARE(hints->showDelay(), wakeUp);
 }
