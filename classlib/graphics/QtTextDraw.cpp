@@ -14,19 +14,12 @@ namespace classlib {
 
 namespace {
 
-<<<<<<< HEAD
 // Qt's tooltip label: a margin of one pixel besides the style's frame, an indent of one pixel, and
 // the frame of Qt's own styles where no QApplication tells the style.
 constexpr int TipLabelMargin = 1;
 constexpr int TipLabelIndent = 1;
 constexpr int DefaultTipFrameWidth = 2;
 
-QColor toQColor(TColor rgb) {
-    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
-
-=======
->>>>>>> tidy
 QtTextCache::Shape shapeOf(std::uint32_t format, int width) {
     QtTextCache::Shape shape;
     shape.Rich = (format & QtTextRich) != 0;
