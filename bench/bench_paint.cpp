@@ -4,6 +4,7 @@
 #include "AllocationCounter.h"
 #include "DemoLooks.h"
 #include "TLumatip.h"
+#include "TLumatipState.h"
 #include "TZelvarGradient.h"
 #include "app/TApplication.h"
 #include "graphics/TBitmap.h"
@@ -32,7 +33,7 @@ std::unique_ptr<TLumatip> demoTip(std::size_t index) {
     auto tip = std::make_unique<TLumatip>(nullptr);
     styleAsDemo(*tip);
     Application->SetHint(demoHints().at(index));
-    tip->SetRequest(Application->MakeHintRequest(nullptr, TPoint{}));
+    TLumatipState::SetRequest(*tip, Application->MakeHintRequest(nullptr, TPoint{}));
     tip->HintParser();
     tip->MeasureHint();
     return tip;
@@ -50,8 +51,8 @@ QString qtText(const std::string& hint) {
 
 // Paints the hint's frame at rest, the swell of the animation around it, over and over.
 void paintFrames(benchmark::State& state, TLumatip& tip) {
-    const int w = tip.HintWidth() + 2 * FrameInset;
-    const int h = tip.HintHeight() + 2 * FrameInset;
+    const int w = StateOf(tip).HintWidth() + 2 * FrameInset;
+    const int h = StateOf(tip).HintHeight() + 2 * FrameInset;
     tip.PaintHDC(w, h, FrameInset, FrameInset);
     const std::uint64_t before = AllocationCounter::Count();
     for (auto _ : state)
@@ -71,7 +72,7 @@ BENCHMARK(lumatipFrame)->DenseRange(0, 11);
 // screen: the picture holds ratio squared times the pixels.
 void lumatipFrameAtRatio(benchmark::State& state) {
     auto tip = demoTip(static_cast<std::size_t>(state.range(0)));
-    tip->Bitmap()->SetDevicePixelRatio(static_cast<double>(state.range(1)) / PercentPerUnit);
+    StateOf(tip).Bitmap()->SetDevicePixelRatio(static_cast<double>(state.range(1)) / PercentPerUnit);
     paintFrames(state, *tip);
 }
 // Edit1's short hint, the alpha track bar's (the README's screenshots) and the demo's largest.
@@ -82,7 +83,7 @@ void lumatipBuild(benchmark::State& state) {
     for (auto _ : state) {
         tip->HintParser();
         tip->MeasureHint();
-        tip->PaintHDC(tip->HintWidth(), tip->HintHeight(), 0, 0);
+        tip->PaintHDC(StateOf(tip).HintWidth(), StateOf(tip).HintHeight(), 0, 0);
     }
 }
 BENCHMARK(lumatipBuild)->DenseRange(0, 11);
@@ -126,7 +127,7 @@ std::unique_ptr<TLumatip> qtDialectTip(std::size_t index) {
     auto tip = std::make_unique<TLumatip>(nullptr);
     styleAsDemo(*tip);
     Application->SetHintText(qtDialectText(index), THintDialect::Qt);
-    tip->SetRequest(Application->MakeHintRequest(nullptr, TPoint{}));
+    TLumatipState::SetRequest(*tip, Application->MakeHintRequest(nullptr, TPoint{}));
     tip->HintParser();
     tip->MeasureHint();
     return tip;

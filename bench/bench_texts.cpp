@@ -10,6 +10,7 @@
 #include "HintLayout.h"
 #include "LumatipHints.h"
 #include "TLumatip.h"
+#include "TLumatipState.h"
 #include "app/TApplication.h"
 
 #include <QApplication>
@@ -231,11 +232,11 @@ void richMegabyteGrowthTick(benchmark::State& state) {
     const LumatipSide side; // the application object comes and goes with it
     TLumatip tip(nullptr);
     Application->SetHintText(html, THintDialect::Qt);
-    tip.SetRequest(Application->MakeHintRequest(nullptr, TPoint{}));
+    TLumatipState::SetRequest(*tip, Application->MakeHintRequest(nullptr, TPoint{}));
     tip.HintParser();
     tip.MeasureHint();
-    const int w = tip.HintWidth() + 2 * FrameInset;
-    const int h = tip.HintHeight() + 2 * FrameInset;
+    const int w = StateOf(tip).HintWidth() + 2 * FrameInset;
+    const int h = StateOf(tip).HintHeight() + 2 * FrameInset;
     tip.PaintHDC(w, h, FrameInset, FrameInset);
     for (auto _ : state)
         tip.PaintHDC(w, h, FrameInset, FrameInset);

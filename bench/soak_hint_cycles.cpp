@@ -8,6 +8,7 @@
 #include "DemoLooks.h"
 #include "HintLayout.h"
 #include "TLumatip.h"
+#include "TLumatipState.h"
 #include "TZelvarGradient.h"
 #include "app/TApplication.h"
 #include "app/THintInfo.h"
@@ -79,7 +80,7 @@ bool runCycle(TLumatip& tip, long cycle) {
     bool canShow = true;
     THintInfo info;
     Application->OnShowHint()(hintStr, canShow, info);
-    const bool shown = tip.HintWindow() != 0;
+    const bool shown = StateOf(tip).HintWindow() != 0;
     for (int tick = 0; tick < GrowthTicks; ++tick)
         tip.OnShowTimer(nullptr);
     tip.OnExpandTimer(nullptr);

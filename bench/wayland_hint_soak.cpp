@@ -10,6 +10,7 @@
 // common.
 #include "DemoLooks.h"
 #include "TLumatip.h"
+#include "TLumatipState.h"
 #include "windows/WindowApi.h"
 
 #include <QApplication>
@@ -92,7 +93,7 @@ int main(int argc, char** argv) {
     QElapsedTimer sinceAsked;
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
-        const HWND hint = tip.HintWindow();
+        const HWND hint = StateOf(tip).HintWindow();
         if (hint == 0 || hint == last || !exposed(hint))
             return;
         last = hint;

@@ -8,6 +8,7 @@
 #include "DemoLooks.h"
 #include "HintLayout.h"
 #include "TLumatip.h"
+#include "TLumatipState.h"
 #include "TZelvarGradient.h"
 #include "app/TApplication.h"
 #include "app/THintInfo.h"
@@ -114,7 +115,7 @@ std::vector<double> paintGrowth(TLumatip& tip) {
         animStep -= HintLayout::AnimStepSize;
         const int inset = animStep > 0 ? HintLayout::AnimationInset(animStep) : 0;
         clock.start();
-        tip.PaintHDC(tip.HintWidth() + 2 * inset, tip.HintHeight() + 2 * inset, inset, inset);
+        tip.PaintHDC(StateOf(tip).HintWidth() + 2 * inset, StateOf(tip).HintHeight() + 2 * inset, inset, inset);
         paintUs.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e3);
         if (animStep <= 0)
             loop.quit();
@@ -148,14 +149,14 @@ void measureGrowth(TLumatip& tip, int runs) {
     std::vector<double> ticks;
     QElapsedTimer tickClock;
     QEventLoop loop;
-    tip.ShowTimer()->SetOnTimer([&](TObject* sender) {
+    StateOf(tip).ShowTimer()->SetOnTimer([&](TObject* sender) {
         tickClock.start();
         tip.OnShowTimer(sender);
         const auto us = static_cast<double>(tickClock.nsecsElapsed()) / 1e3;
         if (ticks.size() < static_cast<std::size_t>(GrowthTicks))
             byTick[ticks.size()].push_back(us);
         ticks.push_back(us);
-        if (tip.AnimStep() <= 0)
+        if (StateOf(tip).AnimStep() <= 0)
             loop.quit();
     });
     for (int run = 0; run < runs; ++run) {
@@ -201,7 +202,7 @@ void waitTick() {
 void profileTick(TLumatip& tip) {
     requestHint(demoHints()[8]);
     // The ticks are made here, one part after the other.
-    tip.ShowTimer()->SetEnabled(false);
+    StateOf(tip).ShowTimer()->SetEnabled(false);
     const int insets[] = {2, 4, 6, 7, 7, 7, 6, 4, 2, 0};
     std::vector<double> paintUs;
     std::vector<double> updateUs;
@@ -209,20 +210,20 @@ void profileTick(TLumatip& tip) {
     QElapsedTimer clock;
     for (int round = 0; round < 20; ++round) {
         for (const int inset : insets) {
-            const TSize size{tip.HintWidth() + 2 * inset, tip.HintHeight() + 2 * inset};
-            const TPoint origin{tip.HintLeft() - inset, tip.HintTop() - inset};
+            const TSize size{StateOf(tip).HintWidth() + 2 * inset, StateOf(tip).HintHeight() + 2 * inset};
+            const TPoint origin{StateOf(tip).HintLeft() - inset, StateOf(tip).HintTop() - inset};
             const TPoint sourceOrigin{0, 0};
             BLENDFUNCTION blend;
             clock.start();
             tip.PaintHDC(size.cx, size.cy, inset, inset);
             paintUs.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e3);
             clock.start();
-            UpdateLayeredWindow(tip.HintWindow(), nullptr, &origin, &size,
-                                tip.Bitmap()->Canvas()->Handle(), &sourceOrigin, 0, &blend,
+            UpdateLayeredWindow(StateOf(tip).HintWindow(), nullptr, &origin, &size,
+                                StateOf(tip).Bitmap()->Canvas()->Handle(), &sourceOrigin, 0, &blend,
                                 ULW_ALPHA);
             updateUs.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e3);
             clock.start();
-            SetWindowRgn(tip.HintWindow(), CreateRoundRectRgn(0, 0, size.cx + 1, size.cy + 1, 2, 2),
+            SetWindowRgn(StateOf(tip).HintWindow(), CreateRoundRectRgn(0, 0, size.cx + 1, size.cy + 1, 2, 2),
                          false);
             regionUs.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e3);
             // The event loop turns between ticks and sends what they asked of the server.
@@ -274,7 +275,7 @@ int main(int argc, char** argv) {
     tip.SetHideDelay(0);
     if (runs > 0) {
         measureGrowth(tip, runs);
-        tip.ShowTimer()->SetOnTimer(MakeNotifyEvent(&tip, &TLumatip::OnShowTimer));
+        StateOf(tip).ShowTimer()->SetOnTimer(MakeNotifyEvent(&tip, &TLumatip::OnShowTimer));
         profileTick(tip);
     }
     soak(tip, hints);

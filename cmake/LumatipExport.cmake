@@ -1,4 +1,4 @@
-# Symbol visibility of the two libraries: hidden by default, so that a shared build exports only
+# Symbol visibility of the libraries: hidden by default, so that a shared build exports only
 # what the headers mark with <NAME>_EXPORT; a static build defines <NAME>_STATIC_DEFINE for itself
 # and for every program that links it, which leaves the mark empty.
 include(GenerateExportHeader)
@@ -30,5 +30,5 @@ function(lumatip_export_header target base_name)
   endif()
   set_target_properties(${target} PROPERTIES
     VERSION ${PROJECT_VERSION}
-    SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
+    SOVERSION ${PROJECT_VERSION_MAJOR})
 endfunction()

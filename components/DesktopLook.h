@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lumatip_export.h"
+#include "lumatiphints_export.h"
 
 #include <QColor>
 #include <QGradientStops>
@@ -25,20 +25,20 @@ constexpr int SoftDarken = 6;
 constexpr int FrameTextShare = 60;
 
 // The relative luminance of a colour (sRGB), 0 for black to 1 for white.
-LUMATIP_TEST_EXPORT double Luminance(const QColor& color);
+LUMATIPHINTS_TEST_EXPORT double Luminance(const QColor& color);
 // The contrast ratio of two colours, 1 to 21, in either order.
-LUMATIP_TEST_EXPORT double Contrast(const QColor& a, const QColor& b);
+LUMATIPHINTS_TEST_EXPORT double Contrast(const QColor& a, const QColor& b);
 // `percent` of the way from `from` to `to`, channel by channel; alpha is opaque.
-LUMATIP_TEST_EXPORT QColor Mix(const QColor& from, const QColor& to, int percent);
+LUMATIPHINTS_TEST_EXPORT QColor Mix(const QColor& from, const QColor& to, int percent);
 
 // The lowest contrast of `text` against the colours of `stops` (each stop's colour, which for a
 // gradient between stops of one hue bounds every colour in between).
-LUMATIP_TEST_EXPORT double WorstContrast(const QColor& text, const QGradientStops& stops);
+LUMATIPHINTS_TEST_EXPORT double WorstContrast(const QColor& text, const QGradientStops& stops);
 
 // `text` where it reaches MinContrast on every stop; else black or white, whichever reads better.
-LUMATIP_TEST_EXPORT QColor ReadableText(const QColor& text, const QGradientStops& stops);
+LUMATIPHINTS_TEST_EXPORT QColor ReadableText(const QColor& text, const QGradientStops& stops);
 
-struct LUMATIP_TEST_EXPORT Look {
+struct LUMATIPHINTS_TEST_EXPORT Look {
     QGradientStops Gradient;
     QColor Text;
     QColor Frame;
@@ -46,7 +46,7 @@ struct LUMATIP_TEST_EXPORT Look {
 
 // The default look for a palette: the soft gradient around ToolTipBase and readable text on it.
 // Where even black or white would not read on the soft gradient, the background is flat.
-LUMATIP_TEST_EXPORT Look FromPalette(const QPalette& palette);
+LUMATIPHINTS_TEST_EXPORT Look FromPalette(const QPalette& palette);
 
 } // namespace DesktopLook
 

@@ -4,6 +4,8 @@
 #include "LumatipHintsComponent.h"
 #include "LumatipLogging.h"
 #include "TLumatip.h"
+#include "TLumatipState.h"
+#include "TLumatipState.h"
 #include "TZelvarGradient.h"
 #include "ValueRanges.h"
 #include "app/ApplicationAttach.h"
@@ -411,7 +413,7 @@ void LumatipHints::Private::SetEnabled(bool enabled) {
     if (FEngine) {
         FEngine->setProperty("enabled", enabled);
     } else if (FStarted) {
-        const bool hintUp = Tip && Tip->HintWindow() != 0;
+        const bool hintUp = Tip && StateOf(Tip).HintWindow() != 0;
         if (enabled)
             StartComponent();
         else
@@ -498,7 +500,7 @@ bool LumatipHints::Private::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::ShortcutOverride:
         // Esc dismisses the hint, as Qt's tooltip goes on a key; the key goes on to the program.
-        if (Tip && Tip->HintWindow() != 0 &&
+        if (Tip && StateOf(Tip).HintWindow() != 0 &&
             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
             guardedForQt("LumatipHints: hiding the hint on Esc", [this] { Tip->HideHint(); });
         break;
@@ -520,7 +522,7 @@ void LumatipHints::Private::HintShown() {
         FAwake.start(styleHint(QStyle::SH_ToolTip_FallAsleepDelay));
         Application->SetHintPause(AwakePauseMs);
     }
-    emit q.hintShown(Tip->Header(), Tip->Text());
+    emit q.hintShown(StateOf(Tip).Header(), StateOf(Tip).Text());
 }
 
 void LumatipHints::Private::HintHidden() {

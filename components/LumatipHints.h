@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lumatip_export.h"
+#include "lumatiphints_export.h"
 
 #include <QColor>
 #include <QFont>
@@ -47,7 +47,7 @@
  * with one warning of the logging category "lumatip" and keeps the property as it was. Nothing
  * the hints meet inside is thrown at the program: it ends as a warning of that category.
  */
-class LUMATIP_EXPORT LumatipHints : public QObject {
+class LUMATIPHINTS_EXPORT LumatipHints : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool enabled READ isEnabled WRITE setEnabled NOTIFY enabledChanged)
     Q_PROPERTY(int showDelay READ showDelay WRITE setShowDelay NOTIFY showDelayChanged)

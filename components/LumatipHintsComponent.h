@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lumatip_export.h"
+#include "lumatiphints_export.h"
 
 class LumatipHints;
 
@@ -10,6 +10,6 @@ class TLumatip;
 
 // The component a LumatipHints drives, for tests and tools; nullptr before it has started and
 // while it is switched off.
-LUMATIP_TEST_EXPORT TLumatip* ComponentOf(const LumatipHints& hints);
+LUMATIPHINTS_TEST_EXPORT TLumatip* ComponentOf(const LumatipHints& hints);
 
 } // namespace lumatip

@@ -107,30 +107,6 @@ public:
     void OnExpandTimer(TObject* sender);
     void OnHideTimer(TObject* sender);
 
-    // Read-only views of the hint state, for tests and tools.
-    classlib::win32::HWND HintWindow() const { return FHintWnd; }
-    bool Showing() const { return FShowing; }
-    bool Expanded() const { return FExpanded; }
-    const QString& Header() const { return FHeader; }
-    const QString& Text() const { return FText; }
-    // The hint being shown or last shown, as it was handed down.
-    const THintRequest& Request() const { return FRequest; }
-    // Takes `request` as the hint the next steps build (HintParser, MeasureHint, PaintHDC) without
-    // showing it: for tools that run the steps one by one. ShowLumatip takes its own.
-    void SetRequest(const THintRequest& request) { FRequest = request; }
-    int HeaderHeight() const { return FHeaderHeight; }
-    int HintWidth() const { return FHintWidth; }
-    int HintHeight() const { return FHintHeight; }
-    int FullWidth() const { return FFullWidth; }
-    int FullHeight() const { return FFullHeight; }
-    int HintLeft() const { return FLeft; }
-    int HintTop() const { return FTop; }
-    int AnimStep() const { return FAnimStep; }
-    TBitmap* Bitmap() const { return FBitmap.get(); }
-    TTimer* ShowTimer() const { return FShowTimer.get(); }
-    TTimer* HideTimer() const { return FHideTimer.get(); }
-    TTimer* ExpandTimer() const { return FExpandTimer.get(); }
-
     // Builds the hint from the application's current hint text at the cursor and opens its
     // window. The window belongs to the program's focus window; on Wayland, where a hint needs a
     // window to belong to, it does not show while the program has no visible focus window.
@@ -161,6 +137,9 @@ public:
     static constexpr TColor DefaultRectColor = 0x808080;
 
 private:
+    // The hint state as the Qt face, the tests and the tools of this build read it.
+    friend class TLumatipState;
+
     void RegisterClassA();
     void UpdateHint(int inset);
     // The request's cursor, monitor and ratio brought to where the mouse is now.

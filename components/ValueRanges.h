@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lumatip_export.h"
+#include "lumatiphints_export.h"
 
 #include <QColor>
 #include <QFont>
@@ -36,23 +36,23 @@ template <class T> struct Held {
 };
 
 // 0..MaxDelayMs.
-LUMATIP_TEST_EXPORT int Delay(int milliseconds);
+LUMATIPHINTS_TEST_EXPORT int Delay(int milliseconds);
 // 0..1; NaN is refused.
-LUMATIP_TEST_EXPORT Held<qreal> Opacity(qreal opacity);
+LUMATIPHINTS_TEST_EXPORT Held<qreal> Opacity(qreal opacity);
 // Any valid colour, as given, but for an extended-range one's channels, held to 0..1; an
 // invalid one is refused.
-LUMATIP_TEST_EXPORT Held<QColor> Color(const QColor& color);
+LUMATIPHINTS_TEST_EXPORT Held<QColor> Color(const QColor& color);
 // Horizontal or vertical; anything else is refused.
-LUMATIP_TEST_EXPORT Held<Qt::Orientation> Orientation(Qt::Orientation orientation);
+LUMATIPHINTS_TEST_EXPORT Held<Qt::Orientation> Orientation(Qt::Orientation orientation);
 // Positions held to 0..1 (infinities to the nearer end), colours as given, in the order given.
 // Refused: more than MaxStops stops, a NaN position, an invalid colour.
-LUMATIP_TEST_EXPORT Held<QGradientStops> Gradient(const QGradientStops& stops);
+LUMATIPHINTS_TEST_EXPORT Held<QGradientStops> Gradient(const QGradientStops& stops);
 // The size held to MinFontPixels..MaxFontPixels pixels, or MinFontPoints..MaxFontPoints points,
 // whichever the font gives; a font with no family takes `fallbackFamily`. A size that is no
 // number is refused.
-LUMATIP_TEST_EXPORT Held<QFont> Font(const QFont& font, const QString& fallbackFamily);
+LUMATIPHINTS_TEST_EXPORT Held<QFont> Font(const QFont& font, const QString& fallbackFamily);
 // A pixel size as font metrics report it, held to MinFontPixels..MaxFontPixels.
-LUMATIP_TEST_EXPORT int FontPixels(int pixels);
+LUMATIPHINTS_TEST_EXPORT int FontPixels(int pixels);
 
 } // namespace ValueRanges
 

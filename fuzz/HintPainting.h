@@ -2,6 +2,7 @@
 
 #include "HintLayout.h"
 #include "TLumatip.h"
+#include "TLumatipState.h"
 #include "graphics/TBitmap.h"
 
 #include <cstdlib>
@@ -12,10 +13,10 @@ using namespace lumatip;
 // Paints the measured hint at the animation's swell `inset`, as a tick does, and aborts where the
 // picture is not the hint's size.
 inline void paintAtInset(TLumatip& tip, int inset) {
-    const int width = tip.HintWidth() + 2 * inset;
-    const int height = tip.HintHeight() + 2 * inset;
+    const int width = StateOf(tip).HintWidth() + 2 * inset;
+    const int height = StateOf(tip).HintHeight() + 2 * inset;
     tip.PaintHDC(width, height, inset, inset);
-    if (tip.Bitmap()->Width() != width || tip.Bitmap()->Height() != height)
+    if (StateOf(tip).Bitmap()->Width() != width || StateOf(tip).Bitmap()->Height() != height)
         std::abort();
 }
 
@@ -23,9 +24,9 @@ inline void paintAtInset(TLumatip& tip, int inset) {
 // expanded as after the expand delay; aborts on a size no hint can have.
 inline void measureAndPaint(TLumatip& tip, int inset) {
     tip.MeasureHint();
-    if (tip.HintWidth() < HintLayout::Margin || tip.HintHeight() < HintLayout::Margin ||
-        tip.FullWidth() < tip.HintWidth() - HintLayout::Margin ||
-        tip.FullHeight() < tip.HintHeight())
+    if (StateOf(tip).HintWidth() < HintLayout::Margin || StateOf(tip).HintHeight() < HintLayout::Margin ||
+        StateOf(tip).FullWidth() < StateOf(tip).HintWidth() - HintLayout::Margin ||
+        StateOf(tip).FullHeight() < StateOf(tip).HintHeight())
         std::abort();
     paintAtInset(tip, inset);
     if (tip.Smart()) {

@@ -5,6 +5,7 @@
 #include "FuzzApplication.h"
 #include "HintPainting.h"
 #include "TLumatip.h"
+#include "TLumatipState.h"
 #include "TZelvarGradient.h"
 #include "app/TApplication.h"
 #include "graphics/TFont.h"
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int inset = flags >> InsetShift;
     Application->SetHint(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
     std::unique_ptr<TLumatip> tip = makeTip(flags);
-    tip->SetRequest(Application->MakeHintRequest(nullptr, TPoint{}));
+    TLumatipState::SetRequest(*tip, Application->MakeHintRequest(nullptr, TPoint{}));
     try {
         tip->HintParser();
     } catch (const ERangeError&) {

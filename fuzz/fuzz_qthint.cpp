@@ -6,6 +6,7 @@
 #include "FuzzApplication.h"
 #include "HintPainting.h"
 #include "TLumatip.h"
+#include "TLumatipState.h"
 #include "app/TApplication.h"
 
 #include <QString>
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                              THintDialect::Qt);
     THintRequest request = Application->MakeHintRequest(nullptr, TPoint{});
     request.Direction = (flags & RightToLeftBit) != 0 ? Qt::RightToLeft : Qt::LeftToRight;
-    tip->SetRequest(request);
+    TLumatipState::SetRequest(*tip, request);
     tip->HintParser();
     measureAndPaint(*tip, flags >> InsetShift);
     return 0;

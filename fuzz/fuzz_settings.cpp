@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A file may switch the hints off; on, the component paints what the file set.
     if (TLumatip* tip = ComponentOf(*hints)) {
         Application->SetHintText(Tip, THintDialect::Qt);
-        tip->SetRequest(Application->MakeHintRequest(nullptr, TPoint{}));
+        TLumatipState::SetRequest(*tip, Application->MakeHintRequest(nullptr, TPoint{}));
         tip->HintParser();
         measureAndPaint(*tip, 0);
     } else if (hints->isEnabled()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TLumatip.h"
+#include "TLumatipState.h"
 #include "app/TApplication.h"
 #include "app/THintInfo.h"
 

@@ -2,6 +2,7 @@
 // the hide delay, and does not come back with a later tick.
 
 #include "TLumatip.h"
+#include "TLumatipState.h"
 #include "windows/WindowApi.h"
 
 #include <QApplication>
@@ -65,8 +66,8 @@ void TestHintOwner::hintGoesWithItsWindow() {
     tip.Init();
 
     QToolTip::showText(button->mapToGlobal(kTipSpot), QStringLiteral("•Save•To disk"), button);
-    QTRY_VERIFY(tip.HintWindow() != 0);
-    const HWND hint = tip.HintWindow();
+    QTRY_VERIFY(StateOf(tip).HintWindow() != 0);
+    const HWND hint = StateOf(tip).HintWindow();
     QPointer<QWidget> hintWidget = WindowWidget(hint);
     QTRY_VERIFY(hintWidget->isVisible());
 

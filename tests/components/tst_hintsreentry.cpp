@@ -7,6 +7,7 @@
 #include "LumatipHints.h"
 #include "LumatipHintsComponent.h"
 #include "TLumatip.h"
+#include "TLumatipState.h"
 #include "app/TApplication.h"
 #include "app/THintSource.h"
 #include "windows/WindowHandle.h"
@@ -228,7 +229,7 @@ bool TestHintsReentry::restOn(const QWidget* widget) {
     QCursor::setPos(centreOf(widget));
     return QTest::qWaitFor([this, widget] {
         const TLumatip* tip = hints ? ComponentOf(*hints) : component.get();
-        return tip != nullptr && tip->HintWindow() != 0 && tip->Request().Control == widget;
+        return tip != nullptr && StateOf(tip).HintWindow() != 0 && StateOf(tip).Request().Control == widget;
     });
 }
 
@@ -389,8 +390,8 @@ void TestHintsReentry::showTextGivesHintsAfterOffAndOn() {
             hints->setEnabled(true);
         const QString text = QStringLiteral("On again, round %1").arg(round);
         QToolTip::showText(centreOf(edit), text, edit);
-        QTRY_VERIFY(ComponentOf(*hints) != nullptr && ComponentOf(*hints)->HintWindow() != 0 &&
-                    ComponentOf(*hints)->Text() == text);
+        QTRY_VERIFY(ComponentOf(*hints) != nullptr && StateOf(ComponentOf(*hints)).HintWindow() != 0 &&
+                    StateOf(ComponentOf(*hints)).Text() == text);
         QVERIFY(!QToolTip::isVisible());
     }
 }
@@ -456,9 +457,9 @@ void TestHintsReentry::toolTipSetFromAWorkerThreadStartsNoTimer() {
     QVERIFY(worker->wait());
     // The change is read on the GUI thread at the next look.
     QCursor::setPos(OffTheWindow);
-    QTRY_COMPARE(ComponentOf(*hints)->HintWindow(), classlib::win32::HWND(0));
+    QTRY_COMPARE(StateOf(ComponentOf(*hints)).HintWindow(), classlib::win32::HWND(0));
     QVERIFY(restOn(save));
-    QCOMPARE(ComponentOf(*hints)->Text(), QStringLiteral("Set by a worker"));
+    QCOMPARE(StateOf(ComponentOf(*hints)).Text(), QStringLiteral("Set by a worker"));
 }
 
 QTEST_APPLESS_MAIN(TestHintsReentry)

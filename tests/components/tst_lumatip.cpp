@@ -34,7 +34,7 @@ constexpr int ReferenceTickMs = 10;
 constexpr int ReferenceTicks = 5;
 
 QWidget* windowOf(const TLumatip& tip) {
-    return WindowWidget(tip.HintWindow());
+    return WindowWidget(StateOf(tip).HintWindow());
 }
 
 // Where the hint stands, as its layered updates put it; its window has room around it to grow.
@@ -125,13 +125,13 @@ void TestLumatip::startsWithItsDefaults() {
     QVERIFY(!tip.Smart());
     QVERIFY(tip.ShowRect());
     QCOMPARE(tip.RectColor(), 0x808080);
-    QCOMPARE(tip.HintWindow(), HWND(0));
-    QVERIFY(!tip.Showing());
+    QCOMPARE(StateOf(tip).HintWindow(), HWND(0));
+    QVERIFY(!StateOf(tip).Showing());
     QCOMPARE(tip.BkGradient()->StoredString(), std::string());
     // Nothing is connected until Init: the timers keep the state of new timers.
-    QVERIFY(tip.ShowTimer()->Enabled());
-    QCOMPARE(tip.ShowTimer()->Interval(), 1000);
-    QVERIFY(!tip.ShowTimer()->OnTimer());
+    QVERIFY(StateOf(tip).ShowTimer()->Enabled());
+    QCOMPARE(StateOf(tip).ShowTimer()->Interval(), 1000);
+    QVERIFY(!StateOf(tip).ShowTimer()->OnTimer());
 }
 
 void TestLumatip::settersClampAndPassOn_data() {
@@ -163,11 +163,11 @@ void TestLumatip::settersClampAndPassOn() {
     } else if (property == "HideDelay") {
         tip.SetHideDelay(value);
         QCOMPARE(tip.HideDelay(), stored);
-        QCOMPARE(tip.HideTimer()->Interval(), stored);
+        QCOMPARE(StateOf(tip).HideTimer()->Interval(), stored);
     } else if (property == "ExpandDelay") {
         tip.SetExpandDelay(value);
         QCOMPARE(tip.ExpandDelay(), stored);
-        QCOMPARE(tip.ExpandTimer()->Interval(), stored);
+        QCOMPARE(StateOf(tip).ExpandTimer()->Interval(), stored);
     } else {
         tip.SetAlphaValue(value);
         QCOMPARE(tip.AlphaValue(), stored);
@@ -240,12 +240,12 @@ void TestLumatip::initWiresTimersAndEvents() {
     TLumatip tip(nullptr);
     tip.SetHideDelay(3000);
     tip.Init();
-    QVERIFY(!tip.ShowTimer()->Enabled());
-    QCOMPARE(tip.ShowTimer()->Interval(), 10);
-    QVERIFY(!tip.HideTimer()->Enabled());
-    QCOMPARE(tip.HideTimer()->Interval(), 3000);
-    QVERIFY(!tip.ExpandTimer()->Enabled());
-    QCOMPARE(tip.ExpandTimer()->Interval(), 2000);
+    QVERIFY(!StateOf(tip).ShowTimer()->Enabled());
+    QCOMPARE(StateOf(tip).ShowTimer()->Interval(), 10);
+    QVERIFY(!StateOf(tip).HideTimer()->Enabled());
+    QCOMPARE(StateOf(tip).HideTimer()->Interval(), 3000);
+    QVERIFY(!StateOf(tip).ExpandTimer()->Enabled());
+    QCOMPARE(StateOf(tip).ExpandTimer()->Interval(), 2000);
     QCOMPARE(Application->HintPause(), 1000);
     QCOMPARE(Application->OnHintBoundTo(), &tip);
     QCOMPARE(Application->OnShowHintBoundTo(), &tip);
@@ -272,25 +272,25 @@ void TestLumatip::growthMovesResizesAndFadesTheWindow() {
     LumatipFixture f;
     QVERIFY(!f.requestHint(edit1Hint));
     TLumatip& tip = *f.tip;
-    QVERIFY(tip.HintWindow() != 0);
-    QCOMPARE(QPoint(tip.HintLeft(), tip.HintTop()), QPoint(100, 120));
-    QVERIFY(tip.ShowTimer()->Enabled());
-    QVERIFY(tip.HideTimer()->Enabled());
+    QVERIFY(StateOf(tip).HintWindow() != 0);
+    QCOMPARE(QPoint(StateOf(tip).HintLeft(), StateOf(tip).HintTop()), QPoint(100, 120));
+    QVERIFY(StateOf(tip).ShowTimer()->Enabled());
+    QVERIFY(StateOf(tip).HideTimer()->Enabled());
     const QList<int> insets{2, 4, 6, 7, 7, 7, 6, 4, 2, 0};
     const QList<int> alphas{22, 44, 66, 88, 110, 132, 154, 176, 198, 220};
     for (int i = 0; i < 10; ++i) {
         f.tick();
         const int inset = insets[i];
         const QWidget* window = windowOf(tip);
-        QCOMPARE(placeOf(tip), QRect(tip.HintLeft() - inset, tip.HintTop() - inset,
-                                     tip.HintWidth() + 2 * inset, tip.HintHeight() + 2 * inset));
+        QCOMPARE(placeOf(tip), QRect(StateOf(tip).HintLeft() - inset, StateOf(tip).HintTop() - inset,
+                                     StateOf(tip).HintWidth() + 2 * inset, StateOf(tip).HintHeight() + 2 * inset));
         QCOMPARE(qRound(window->windowOpacity() * 255), alphas[i]);
-        QCOMPARE(tip.Bitmap()->Width(), tip.HintWidth() + 2 * inset);
+        QCOMPARE(StateOf(tip).Bitmap()->Width(), StateOf(tip).HintWidth() + 2 * inset);
     }
-    QVERIFY(!tip.ShowTimer()->Enabled());
-    QVERIFY(!tip.ExpandTimer()->Enabled());
-    QVERIFY(tip.HideTimer()->Enabled());
-    QCOMPARE(tip.AnimStep(), 0);
+    QVERIFY(!StateOf(tip).ShowTimer()->Enabled());
+    QVERIFY(!StateOf(tip).ExpandTimer()->Enabled());
+    QVERIFY(StateOf(tip).HideTimer()->Enabled());
+    QCOMPARE(StateOf(tip).AnimStep(), 0);
     tip.SetAlphaValue(255); // shows only at the next repaint
     QCOMPARE(qRound(windowOf(tip)->windowOpacity() * 255), 220);
 }
@@ -300,8 +300,8 @@ void TestLumatip::growthAtInsetSevenSwellsSevenPixels() {
     f.requestHint(edit1Hint);
     f.tick(4);
     const TLumatip& tip = *f.tip;
-    QCOMPARE(placeOf(tip).topLeft(), QPoint(tip.HintLeft() - 7, tip.HintTop() - 7));
-    QCOMPARE(placeOf(tip).size(), QSize(tip.HintWidth() + 14, tip.HintHeight() + 14));
+    QCOMPARE(placeOf(tip).topLeft(), QPoint(StateOf(tip).HintLeft() - 7, StateOf(tip).HintTop() - 7));
+    QCOMPARE(placeOf(tip).size(), QSize(StateOf(tip).HintWidth() + 14, StateOf(tip).HintHeight() + 14));
 }
 
 void TestLumatip::windowRegionIsExactlyTheWindow_data() {
@@ -322,8 +322,8 @@ void TestLumatip::windowRegionIsExactlyTheWindow() {
     f.requestHint(edit1Hint);
     f.tick(ticks);
     const TLumatip& tip = *f.tip;
-    const int w = tip.HintWidth() + 2 * inset;
-    const int h = tip.HintHeight() + 2 * inset;
+    const int w = StateOf(tip).HintWidth() + 2 * inset;
+    const int h = StateOf(tip).HintHeight() + 2 * inset;
     const QRegion mask = maskOf(tip);
     QCOMPARE(placeOf(tip).size(), QSize(w, h));
     if (!round) {
@@ -347,21 +347,21 @@ void TestLumatip::windowRegionIsExactlyTheWindow() {
 void TestLumatip::requestIsLatchedUntilTheHintChanges() {
     LumatipFixture f;
     f.requestHint(edit1Hint);
-    const HWND first = f.tip->HintWindow();
+    const HWND first = StateOf(f.tip).HintWindow();
     f.tick(3);
     QVERIFY(!f.raiseShowHint()); // the latch holds, CanShow is still cleared
-    QCOMPARE(f.tip->HintWindow(), first);
-    QCOMPARE(f.tip->AnimStep(), 70);
+    QCOMPARE(StateOf(f.tip).HintWindow(), first);
+    QCOMPARE(StateOf(f.tip).AnimStep(), 70);
     Application->SetHint(edit1Hint); // the same text raises no change
-    QCOMPARE(f.tip->HintWindow(), first);
+    QCOMPARE(StateOf(f.tip).HintWindow(), first);
     Application->SetHint("This is Label1");
-    QCOMPARE(f.tip->HintWindow(), HWND(0));
-    QVERIFY(!f.tip->Showing());
-    QVERIFY(!f.tip->ShowTimer()->Enabled());
-    QVERIFY(!f.tip->HideTimer()->Enabled());
+    QCOMPARE(StateOf(f.tip).HintWindow(), HWND(0));
+    QVERIFY(!StateOf(f.tip).Showing());
+    QVERIFY(!StateOf(f.tip).ShowTimer()->Enabled());
+    QVERIFY(!StateOf(f.tip).HideTimer()->Enabled());
     f.raiseShowHint();
-    QVERIFY(f.tip->HintWindow() != 0);
-    QCOMPARE(f.tip->Text(), QString("This is Label1"));
+    QVERIFY(StateOf(f.tip).HintWindow() != 0);
+    QCOMPARE(StateOf(f.tip).Text(), QString("This is Label1"));
     Application->SetHint(std::string());
 }
 
@@ -370,15 +370,15 @@ void TestLumatip::hideTimerLatchesAndChangeReleases() {
     f.requestHint(edit1Hint);
     f.tick(10);
     f.tip->OnHideTimer(nullptr);
-    QCOMPARE(f.tip->HintWindow(), HWND(0));
-    QVERIFY(f.tip->Showing());
-    QVERIFY(!f.tip->HideTimer()->Enabled());
+    QCOMPARE(StateOf(f.tip).HintWindow(), HWND(0));
+    QVERIFY(StateOf(f.tip).Showing());
+    QVERIFY(!StateOf(f.tip).HideTimer()->Enabled());
     f.raiseShowHint();
-    QCOMPARE(f.tip->HintWindow(), HWND(0));
+    QCOMPARE(StateOf(f.tip).HintWindow(), HWND(0));
     Application->SetHint(std::string());
-    QVERIFY(!f.tip->Showing());
+    QVERIFY(!StateOf(f.tip).Showing());
     f.tip->OnHideTimer(nullptr); // idle: nothing to hide
-    QVERIFY(!f.tip->Showing());
+    QVERIFY(!StateOf(f.tip).Showing());
 }
 
 void TestLumatip::hideDuringGrowthStopsEveryTimer() {
@@ -386,10 +386,10 @@ void TestLumatip::hideDuringGrowthStopsEveryTimer() {
     f.requestHint(edit1Hint);
     f.tick(3);
     f.tip->OnHideTimer(nullptr);
-    QCOMPARE(f.tip->HintWindow(), HWND(0));
-    QVERIFY(!f.tip->ShowTimer()->Enabled());
-    QVERIFY(!f.tip->HideTimer()->Enabled());
-    QVERIFY(!f.tip->ExpandTimer()->Enabled());
+    QCOMPARE(StateOf(f.tip).HintWindow(), HWND(0));
+    QVERIFY(!StateOf(f.tip).ShowTimer()->Enabled());
+    QVERIFY(!StateOf(f.tip).HideTimer()->Enabled());
+    QVERIFY(!StateOf(f.tip).ExpandTimer()->Enabled());
     Application->SetHint(std::string());
 }
 
@@ -398,17 +398,17 @@ void TestLumatip::smartHintCollapsesThenExpandsAtTheCursor() {
     TLumatip& tip = *f.tip;
     tip.SetSmart(true);
     f.requestHint(trackBar4Hint);
-    QVERIFY(!tip.Expanded());
-    QVERIFY(tip.HintWidth() <= tip.FullWidth());
-    QVERIFY(tip.HintHeight() < tip.FullHeight());
+    QVERIFY(!StateOf(tip).Expanded());
+    QVERIFY(StateOf(tip).HintWidth() <= StateOf(tip).FullWidth());
+    QVERIFY(StateOf(tip).HintHeight() < StateOf(tip).FullHeight());
     f.tick(10);
-    QVERIFY(tip.ExpandTimer()->Enabled());
-    QCOMPARE(placeOf(tip).size(), QSize(tip.HintWidth(), tip.HintHeight()));
+    QVERIFY(StateOf(tip).ExpandTimer()->Enabled());
+    QCOMPARE(placeOf(tip).size(), QSize(StateOf(tip).HintWidth(), StateOf(tip).HintHeight()));
     QCursor::setPos(300, 200);
     tip.OnExpandTimer(nullptr);
-    QVERIFY(tip.Expanded());
-    QVERIFY(!tip.ExpandTimer()->Enabled());
-    QCOMPARE(placeOf(tip), QRect(300, 220, tip.FullWidth(), tip.FullHeight()));
+    QVERIFY(StateOf(tip).Expanded());
+    QVERIFY(!StateOf(tip).ExpandTimer()->Enabled());
+    QCOMPARE(placeOf(tip), QRect(300, 220, StateOf(tip).FullWidth(), StateOf(tip).FullHeight()));
     QCOMPARE(qRound(windowOf(tip)->windowOpacity() * 255), 220);
     Application->SetHint(std::string());
 }
@@ -420,19 +420,19 @@ void TestLumatip::smartSwitchedDuringGrowth() {
     f.tick(5);
     tip.SetSmart(true);
     f.tick(5);
-    QVERIFY(tip.ExpandTimer()->Enabled());
-    const QSize full(tip.FullWidth(), tip.FullHeight());
+    QVERIFY(StateOf(tip).ExpandTimer()->Enabled());
+    const QSize full(StateOf(tip).FullWidth(), StateOf(tip).FullHeight());
     tip.OnExpandTimer(nullptr);
     QCOMPARE(placeOf(tip).size(), full);
     Application->SetHint(std::string());
 
     tip.SetSmart(true);
     f.requestHint(edit1Hint); // built collapsed
-    const QSize collapsed(tip.HintWidth(), tip.HintHeight());
+    const QSize collapsed(StateOf(tip).HintWidth(), StateOf(tip).HintHeight());
     f.tick(5);
     tip.SetSmart(false);
     f.tick(5);
-    QVERIFY(!tip.ExpandTimer()->Enabled());
+    QVERIFY(!StateOf(tip).ExpandTimer()->Enabled());
     QCOMPARE(placeOf(tip).size(), collapsed);
     Application->SetHint(std::string());
 }
@@ -445,18 +445,18 @@ void TestLumatip::zeroDelaysNeverFire() {
     tip.SetSmart(true);
     f.requestHint(edit1Hint);
     f.tick(10);
-    QVERIFY(tip.HideTimer()->Enabled());
-    QVERIFY(tip.ExpandTimer()->Enabled());
-    QVERIFY(!tip.HideTimer()->IsCounting());
-    QVERIFY(!tip.ExpandTimer()->IsCounting());
+    QVERIFY(StateOf(tip).HideTimer()->Enabled());
+    QVERIFY(StateOf(tip).ExpandTimer()->Enabled());
+    QVERIFY(!StateOf(tip).HideTimer()->IsCounting());
+    QVERIFY(!StateOf(tip).ExpandTimer()->IsCounting());
     // What must not happen has no signal: a few animation ticks of a reference timer give it time.
     QTimer reference;
     reference.setInterval(ReferenceTickMs);
     QSignalSpy ticked(&reference, &QTimer::timeout);
     reference.start();
     QTRY_VERIFY(ticked.count() >= ReferenceTicks);
-    QVERIFY(tip.HintWindow() != 0);
-    QVERIFY(!tip.Expanded());
+    QVERIFY(StateOf(tip).HintWindow() != 0);
+    QVERIFY(!StateOf(tip).Expanded());
     Application->SetHint(std::string());
 }
 
@@ -464,15 +464,15 @@ void TestLumatip::failedWindowCreationLatchesSilently() {
     LumatipFixture f;
     QVERIFY(UnregisterClassA(TLumatip::WindowClassName));
     QVERIFY(!f.requestHint(edit1Hint));
-    QCOMPARE(f.tip->HintWindow(), HWND(0));
-    QVERIFY(f.tip->Showing());
-    QVERIFY(!f.tip->ShowTimer()->Enabled());
-    QVERIFY(!f.tip->HideTimer()->Enabled());
+    QCOMPARE(StateOf(f.tip).HintWindow(), HWND(0));
+    QVERIFY(StateOf(f.tip).Showing());
+    QVERIFY(!StateOf(f.tip).ShowTimer()->Enabled());
+    QVERIFY(!StateOf(f.tip).HideTimer()->Enabled());
     f.tip->Init(); // registers the class again
     Application->SetHint("This is Label1");
-    QVERIFY(!f.tip->Showing());
+    QVERIFY(!StateOf(f.tip).Showing());
     f.raiseShowHint();
-    QVERIFY(f.tip->HintWindow() != 0);
+    QVERIFY(StateOf(f.tip).HintWindow() != 0);
     Application->SetHint(std::string());
 }
 
@@ -482,12 +482,12 @@ void TestLumatip::unclosedHeaderMarkerLatchesWithoutWindow() {
     Application->SetHint(std::string("\x95"
                                      "Edit1"));
     QVERIFY_THROWS_EXCEPTION(ERangeError, f.raiseShowHint());
-    QCOMPARE(f.tip->HintWindow(), HWND(0));
-    QVERIFY(f.tip->Showing());
-    QCOMPARE(f.tip->Header(), QString("Edit1"));
-    QCOMPARE(f.tip->Text(), QString("This is Edit1"));
+    QCOMPARE(StateOf(f.tip).HintWindow(), HWND(0));
+    QVERIFY(StateOf(f.tip).Showing());
+    QCOMPARE(StateOf(f.tip).Header(), QString("Edit1"));
+    QCOMPARE(StateOf(f.tip).Text(), QString("This is Edit1"));
     Application->SetHint(std::string());
-    QVERIFY(!f.tip->Showing());
+    QVERIFY(!StateOf(f.tip).Showing());
 }
 
 void TestLumatip::emptyHintClearsTheHeader() {
@@ -495,8 +495,8 @@ void TestLumatip::emptyHintClearsTheHeader() {
     f.requestHint(edit1Hint);
     Application->SetHint(std::string());
     f.raiseShowHint();
-    QCOMPARE(f.tip->Header(), QString());
-    QCOMPARE(f.tip->Text(), QString());
+    QCOMPARE(StateOf(f.tip).Header(), QString());
+    QCOMPARE(StateOf(f.tip).Text(), QString());
     Application->SetHint("x");
 }
 
@@ -518,11 +518,11 @@ void TestLumatip::timersDriveAWholeHint() {
     tip.SetSmart(true);
     tip.SetExpandDelay(100);
     f.requestHint(edit1Hint);
-    QTRY_VERIFY(tip.Expanded());
-    QVERIFY(tip.HintWindow() != 0);
-    QCOMPARE(tip.AnimStep(), 0);
-    QTRY_COMPARE(tip.HintWindow(), HWND(0));
-    QVERIFY(tip.Showing());
+    QTRY_VERIFY(StateOf(tip).Expanded());
+    QVERIFY(StateOf(tip).HintWindow() != 0);
+    QCOMPARE(StateOf(tip).AnimStep(), 0);
+    QTRY_COMPARE(StateOf(tip).HintWindow(), HWND(0));
+    QVERIFY(StateOf(tip).Showing());
     Application->SetHint(std::string());
 }
 

@@ -6,6 +6,7 @@
 #include "LumatipHints.h"
 #include "LumatipHintsComponent.h"
 #include "TLumatip.h"
+#include "TLumatipState.h"
 #include "app/TApplication.h"
 #include "graphics/TFont.h"
 #include "timers/TTimer.h"
@@ -72,7 +73,7 @@ QPoint centreOf(const QWidget* widget) {
 }
 
 THintWindow* hintWindow(const TLumatip* tip) {
-    return tip == nullptr ? nullptr : qobject_cast<THintWindow*>(WindowWidget(tip->HintWindow()));
+    return tip == nullptr ? nullptr : qobject_cast<THintWindow*>(WindowWidget(StateOf(tip).HintWindow()));
 }
 
 int colourDistance(QRgb a, QRgb b) {
@@ -179,7 +180,7 @@ bool TestLumatipHints::startHints() {
 
 bool TestLumatipHints::restOn(const QWidget* widget) {
     QCursor::setPos(centreOf(widget));
-    return QTest::qWaitFor([this] { return tip() != nullptr && tip()->HintWindow() != 0; });
+    return QTest::qWaitFor([this] { return tip() != nullptr && StateOf(tip()).HintWindow() != 0; });
 }
 
 void TestLumatipHints::initTestCase() {
@@ -297,10 +298,10 @@ void TestLumatipHints::propertyRoundTripsNotifiesAndTakesEffect() {
     const QImage image = picture();
     const int middle = image.height() / 2;
     const QRect header(TextInset, TextInset, image.width() - 2 * TextInset,
-                       component->HeaderHeight());
-    const QRect body(TextInset, TextInset + component->HeaderHeight(),
+                       StateOf(component).HeaderHeight());
+    const QRect body(TextInset, TextInset + StateOf(component).HeaderHeight(),
                      image.width() - 2 * TextInset,
-                     image.height() - component->HeaderHeight() - 2 * TextInset);
+                     image.height() - StateOf(component).HeaderHeight() - 2 * TextInset);
 
     if (property == "showDelay") {
         QVERIFY2(restedMs >= 400, qPrintable(QString::number(restedMs)));
@@ -309,20 +310,20 @@ void TestLumatipHints::propertyRoundTripsNotifiesAndTakesEffect() {
         sinceShown.start();
         QVERIFY(hidden.wait());
         QVERIFY(sinceShown.elapsed() >= 150 - FastShowDelayMs);
-        QCOMPARE(component->HintWindow(), HWND(0));
+        QCOMPARE(StateOf(component).HintWindow(), HWND(0));
     } else if (property == "expandDelay") {
-        QVERIFY(!component->Expanded());
+        QVERIFY(!StateOf(component).Expanded());
         QElapsedTimer sinceShown;
         sinceShown.start();
-        QTRY_VERIFY(component->Expanded());
+        QTRY_VERIFY(StateOf(component).Expanded());
         QVERIFY(sinceShown.elapsed() >= 120 - FastShowDelayMs);
     } else if (property == "opacity") {
         QCOMPARE(qRound(shown->windowOpacity() * MaxAlpha), 128);
     } else if (property == "smart") {
-        QVERIFY(!component->Expanded());
-        QCOMPARE(component->HintHeight(), component->HeaderHeight() + 8);
+        QVERIFY(!StateOf(component).Expanded());
+        QCOMPARE(StateOf(component).HintHeight(), StateOf(component).HeaderHeight() + 8);
     } else if (property == "rounded") {
-        QCOMPARE(WindowRegion(component->HintWindow()), nullptr);
+        QCOMPARE(WindowRegion(StateOf(component).HintWindow()), nullptr);
     } else if (property == "shadow") {
         QVERIFY(shown->windowFlags().testFlag(Qt::NoDropShadowWindowHint));
     } else if (property == "frame") {
@@ -344,7 +345,7 @@ void TestLumatipHints::propertyRoundTripsNotifiesAndTakesEffect() {
         QCOMPARE(used->Name(), std::string("Noto Serif"));
         QCOMPARE(used->Height(), -QFontInfo(font).pixelSize());
         if (property == "headerFont")
-            QVERIFY(component->HeaderHeight() >= QFontInfo(font).pixelSize());
+            QVERIFY(StateOf(component).HeaderHeight() >= QFontInfo(font).pixelSize());
     } else if (property == "textColor") {
         QVERIFY(closestDistance(image, body, value.value<QColor>()) < GlyphColourTolerance);
         QVERIFY(closestDistance(image, header, value.value<QColor>()) > GlyphColourTolerance);
@@ -518,12 +519,12 @@ void TestLumatipHints::firstPictureFollowsTheDesktopsEffects() {
     QTRY_VERIFY(firstOpacity >= 0);
     app->removeEventFilter(&watch);
 
-    const QRect rest(tip()->HintLeft(), tip()->HintTop(), tip()->HintWidth(), tip()->HintHeight());
+    const QRect rest(StateOf(tip()).HintLeft(), StateOf(tip()).HintTop(), StateOf(tip()).HintWidth(), StateOf(tip()).HintHeight());
     QCOMPARE(firstGeometry == rest, !animate);
     QCOMPARE(qRound(firstOpacity * MaxAlpha) == MaxAlpha, !fade);
     // Neither effect: the finished hint is up as the hint is announced, and no tick follows.
     QCOMPARE(visibleAtOnce, !animate && !fade);
-    QCOMPARE(tip()->ShowTimer()->Enabled(), animate || fade);
+    QCOMPARE(StateOf(tip()).ShowTimer()->Enabled(), animate || fade);
 }
 
 void TestLumatipHints::escHidesTheHintAndReachesTheFocusWidget() {
@@ -547,16 +548,16 @@ void TestLumatipHints::escHidesTheHintAndReachesTheFocusWidget() {
     QVERIFY(restOn(save));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
-    QVERIFY(tip()->HintWindow() != 0);
+    QVERIFY(StateOf(tip()).HintWindow() != 0);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QCOMPARE(hidden.count(), 1);
-    QCOMPARE(tip()->HintWindow(), HWND(0));
+    QCOMPARE(StateOf(tip()).HintWindow(), HWND(0));
     QCOMPARE(escapesSeen, 1);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("bc"));
     QCOMPARE(edit->text(), QStringLiteral("abc"));
     // Dismissed: it stays away while the mouse stays.
     QTest::qWait(4 * FastShowDelayMs);
-    QCOMPARE(tip()->HintWindow(), HWND(0));
+    QCOMPARE(StateOf(tip()).HintWindow(), HWND(0));
     edit->removeEventFilter(&watch);
 }
 
@@ -570,7 +571,7 @@ void TestLumatipHints::nextHintComesSoonWhileTheLastIsFresh() {
     QElapsedTimer sinceMove;
     sinceMove.start();
     QCursor::setPos(centreOf(quit));
-    QTRY_VERIFY(tip()->HintWindow() != 0 && tip()->Text() == QuitTip);
+    QTRY_VERIFY(StateOf(tip()).HintWindow() != 0 && StateOf(tip()).Text() == QuitTip);
     QVERIFY2(sinceMove.elapsed() < wakeUp / 2, qPrintable(QString::number(sinceMove.elapsed())));
     QCOMPARE(hints->showDelay(), wakeUp);
 }

@@ -103,10 +103,10 @@ void TestLumatipPaint::measuresWithTheComponentsFonts() {
     const QFontMetrics body(tip.TextFont()->ToQFont());
     const int headerLine = header.ascent() + header.descent();
     const int bodyLine = body.ascent() + body.descent();
-    QCOMPARE(tip.HeaderHeight(), headerLine);
-    QCOMPARE(tip.FullHeight(), headerLine + bodyLine + HintLayout::Margin);
-    QCOMPARE(tip.FullWidth(), body.horizontalAdvance("This is Edit1") + HintLayout::Margin);
-    QCOMPARE(tip.HintWidth(), tip.FullWidth());
+    QCOMPARE(StateOf(tip).HeaderHeight(), headerLine);
+    QCOMPARE(StateOf(tip).FullHeight(), headerLine + bodyLine + HintLayout::Margin);
+    QCOMPARE(StateOf(tip).FullWidth(), body.horizontalAdvance("This is Edit1") + HintLayout::Margin);
+    QCOMPARE(StateOf(tip).HintWidth(), StateOf(tip).FullWidth());
 
     // A long body wraps at 1024 pixels, so the hint is never wider than 1032.
     Application->SetHint(std::string());
@@ -114,8 +114,8 @@ void TestLumatipPaint::measuresWithTheComponentsFonts() {
     for (int i = 0; i < 400; ++i)
         longBody += "word ";
     f.requestHint(longBody);
-    QVERIFY(tip.FullWidth() <= HintLayout::MeasuringWidth + HintLayout::Margin);
-    QVERIFY(tip.FullHeight() > 3 * bodyLine);
+    QVERIFY(StateOf(tip).FullWidth() <= HintLayout::MeasuringWidth + HintLayout::Margin);
+    QVERIFY(StateOf(tip).FullHeight() > 3 * bodyLine);
 }
 
 void TestLumatipPaint::paintsFrameAndSoftenedCorners_data() {
@@ -133,7 +133,7 @@ void TestLumatipPaint::paintsFrameAndSoftenedCorners() {
     const int w = 78 + 2 * inset;
     const int h = 36 + 2 * inset;
     tip.PaintHDC(w, h, inset, inset);
-    const QImage picture = tip.Bitmap()->Image();
+    const QImage picture = StateOf(tip).Bitmap()->Image();
     QCOMPARE(picture.size(), QSize(w, h));
     const QRgb frame = rgbOf(demoRectColor);
     for (int x = 0; x < w; ++x) {
@@ -161,16 +161,16 @@ void TestLumatipPaint::insetMovesOnlyTheText() {
     TLumatip& tip = *f.tip;
     styleAsDemo(tip);
     f.requestHint(edit1Hint);
-    const int w = tip.HintWidth();
-    const int h = tip.HintHeight();
+    const int w = StateOf(tip).HintWidth();
+    const int h = StateOf(tip).HintHeight();
     tip.PaintHDC(w, h, 0, 0);
-    const QRect atRest = textBounds(tip.Bitmap()->Image(), backgroundOf(tip, w, h));
+    const QRect atRest = textBounds(StateOf(tip).Bitmap()->Image(), backgroundOf(tip, w, h));
     tip.PaintHDC(w + 14, h + 14, 7, 7);
-    const QRect swollen = textBounds(tip.Bitmap()->Image(), backgroundOf(tip, w + 14, h + 14));
+    const QRect swollen = textBounds(StateOf(tip).Bitmap()->Image(), backgroundOf(tip, w + 14, h + 14));
     QVERIFY(!atRest.isEmpty());
     QCOMPARE(swollen, atRest.translated(7, 7));
     // Header on top, body below it: text reaches below the header's line.
-    QVERIFY(atRest.bottom() > tip.HeaderHeight() + 4);
+    QVERIFY(atRest.bottom() > StateOf(tip).HeaderHeight() + 4);
 }
 
 void TestLumatipPaint::collapsedHintShowsHeaderWithSuffixOnly() {
@@ -179,19 +179,19 @@ void TestLumatipPaint::collapsedHintShowsHeaderWithSuffixOnly() {
     styleAsDemo(tip);
     tip.SetSmart(true);
     f.requestHint(edit1Hint);
-    QVERIFY(!tip.Expanded());
-    const int w = tip.FullWidth();
-    const int h = tip.FullHeight();
+    QVERIFY(!StateOf(tip).Expanded());
+    const int w = StateOf(tip).FullWidth();
+    const int h = StateOf(tip).FullHeight();
     tip.PaintHDC(w, h, 0, 0); // collapsed, painted at the full size: no body below the header
-    const QRect collapsed = textBounds(tip.Bitmap()->Image(), backgroundOf(tip, w, h));
-    QVERIFY(collapsed.bottom() < tip.HeaderHeight() + 4);
+    const QRect collapsed = textBounds(StateOf(tip).Bitmap()->Image(), backgroundOf(tip, w, h));
+    QVERIFY(collapsed.bottom() < StateOf(tip).HeaderHeight() + 4);
     const QFontMetrics header(tip.HeaderFont()->ToQFont());
     QVERIFY(collapsed.right() > 4 + header.horizontalAdvance("Edit1"));
 
     tip.OnExpandTimer(nullptr);
     tip.PaintHDC(w, h, 0, 0);
-    const QRect expanded = textBounds(tip.Bitmap()->Image(), backgroundOf(tip, w, h));
-    QVERIFY(expanded.bottom() > tip.HeaderHeight() + 4);
+    const QRect expanded = textBounds(StateOf(tip).Bitmap()->Image(), backgroundOf(tip, w, h));
+    QVERIFY(expanded.bottom() > StateOf(tip).HeaderHeight() + 4);
 }
 
 void TestLumatipPaint::frameOptions_data() {
@@ -211,7 +211,7 @@ void TestLumatipPaint::frameOptions() {
     tip.SetRound(round);
     f.requestHint("x");
     tip.PaintHDC(40, 30, 0, 0);
-    const QImage picture = tip.Bitmap()->Image();
+    const QImage picture = StateOf(tip).Bitmap()->Image();
     const QImage background = backgroundOf(tip, 40, 30);
     QCOMPARE(picture.pixel(0, 0), showRect ? rgbOf(demoRectColor) : background.pixel(0, 0));
     QCOMPARE(picture.pixel(1, 1), background.pixel(1, 1));
@@ -229,8 +229,8 @@ void TestLumatipPaint::systemColourFrameFollowsThePalette() {
     QGuiApplication::setPalette(palette);
     tip.PaintHDC(40, 30, 0, 0);
     const QImage background = backgroundOf(tip, 40, 30);
-    QCOMPARE(tip.Bitmap()->Image().pixel(0, 5), qRgb(0, 0, 255));
-    QCOMPARE(tip.Bitmap()->Image().pixel(1, 1),
+    QCOMPARE(StateOf(tip).Bitmap()->Image().pixel(0, 5), qRgb(0, 0, 255));
+    QCOMPARE(StateOf(tip).Bitmap()->Image().pixel(1, 1),
              rgbOf(BlendColor(colorOf(background.pixel(1, 1)), 0xFF0000, 150)));
 }
 
@@ -264,9 +264,9 @@ void TestLumatipPaint::paintsAtTheDevicePixelRatio() {
     TLumatip& tip = *f.tip;
     styleAsDemo(tip);
     f.requestHint(edit1Hint);
-    tip.Bitmap()->SetDevicePixelRatio(ratio);
+    StateOf(tip).Bitmap()->SetDevicePixelRatio(ratio);
     tip.PaintHDC(78, 36, 0, 0);
-    const QImage& picture = tip.Bitmap()->Image();
+    const QImage& picture = StateOf(tip).Bitmap()->Image();
     QCOMPARE(picture.size(), deviceSize);
     QCOMPARE(picture.devicePixelRatio(), ratio);
 
@@ -306,23 +306,23 @@ void TestLumatipPaint::textIsDrawnAtDeviceResolution() {
     TLumatip& tip = *f.tip;
     styleAsDemo(tip);
     f.requestHint(edit1Hint);
-    const int w = tip.HintWidth();
-    const int h = tip.HintHeight();
+    const int w = StateOf(tip).HintWidth();
+    const int h = StateOf(tip).HintHeight();
     const QRect text(2 * HintLayout::TextInset, 2 * HintLayout::TextInset,
                      2 * (w - 2 * HintLayout::TextInset), 2 * (h - 2 * HintLayout::TextInset));
 
     tip.PaintHDC(w, h, 0, 0);
-    const QImage scaledUp = tip.Bitmap()->Image().scaled(2 * w, 2 * h);
+    const QImage scaledUp = StateOf(tip).Bitmap()->Image().scaled(2 * w, 2 * h);
     const BlockCount blocky = countBlocks(scaledUp, text);
     QVERIFY(blocky.NonFlat > 50);
     QCOMPARE(blocky.Share(), 1.0);
 
-    tip.Bitmap()->SetDevicePixelRatio(2);
+    StateOf(tip).Bitmap()->SetDevicePixelRatio(2);
     tip.PaintHDC(w, h, 0, 0);
-    const BlockCount sharp = countBlocks(tip.Bitmap()->Image(), text);
+    const BlockCount sharp = countBlocks(StateOf(tip).Bitmap()->Image(), text);
     QVERIFY2(sharp.Share() < 0.6, qPrintable(QString::number(sharp.Share())));
     // The text keeps its logical place: it starts at the text inset, in device pixels twice it.
-    const QRect drawn = textBounds(tip.Bitmap()->Image(), backgroundOf(tip, w, h, 2), 4);
+    const QRect drawn = textBounds(StateOf(tip).Bitmap()->Image(), backgroundOf(tip, w, h, 2), 4);
     QVERIFY(drawn.left() >= 2 * HintLayout::TextInset);
     QVERIFY(drawn.left() <= 2 * HintLayout::TextInset + 2);
 }
@@ -332,9 +332,9 @@ void TestLumatipPaint::textIsDrawnAtDeviceResolution() {
 void TestLumatipPaint::ratioFollowsTheScreenUnderTheCursor() {
     LumatipFixture f;
     TLumatip& tip = *f.tip;
-    tip.Bitmap()->SetDevicePixelRatio(3);
+    StateOf(tip).Bitmap()->SetDevicePixelRatio(3);
     f.requestHint(edit1Hint);
-    QCOMPARE(tip.Bitmap()->DevicePixelRatio(),
+    QCOMPARE(StateOf(tip).Bitmap()->DevicePixelRatio(),
              QGuiApplication::primaryScreen()->devicePixelRatio());
 }
 
@@ -363,7 +363,7 @@ void TestLumatipPaint::richTextIsParsedOncePerHint() {
     LumatipFixture f;
     f.tip->SetSmart(smart);
     f.tip->SetExpandDelay(1);
-    const QtTextCache& texts = f.tip->Bitmap()->Canvas()->Handle()->QtTexts();
+    const QtTextCache& texts = StateOf(f.tip).Bitmap()->Canvas()->Handle()->QtTexts();
     const std::uint64_t documents = texts.DocumentsBuilt();
     Application->SetHintText(html, THintDialect::Qt);
     f.raiseShowHint();
@@ -376,16 +376,16 @@ void TestLumatipPaint::richTextIsParsedOncePerHint() {
         f.tip->OnExpandTimer(nullptr);
     const std::uint64_t expanded = texts.Layouts();
     for (int inset = 0; inset < HintLayout::AnimSwell; ++inset)
-        f.tip->PaintHDC(f.tip->HintWidth() + 2 * inset, f.tip->HintHeight() + 2 * inset, inset,
+        f.tip->PaintHDC(StateOf(f.tip).HintWidth() + 2 * inset, StateOf(f.tip).HintHeight() + 2 * inset, inset,
                         inset);
     QCOMPARE(texts.Layouts(), expanded);
     QCOMPARE(texts.DocumentsBuilt(), documents + 1);
 
     QAccessibleInterface* accessible =
-        QAccessible::queryAccessibleInterface(WindowWidget(f.tip->HintWindow()));
+        QAccessible::queryAccessibleInterface(WindowWidget(StateOf(f.tip).HintWindow()));
     QVERIFY(accessible != nullptr);
     QCOMPARE(accessible->text(QAccessible::Name),
-             HintLayout::AccessibleQtText(f.tip->Header(), QtPlainText(f.tip->Text(), true)));
+             HintLayout::AccessibleQtText(StateOf(f.tip).Header(), QtPlainText(StateOf(f.tip).Text(), true)));
 }
 
 QTEST_MAIN(TestLumatipPaint)

@@ -88,19 +88,19 @@ void TestPaintAllocations::repaintOfUnchangedSizeAllocatesNothing() {
     styleAsDemo(tip);
     tip.SetSmart(smart);
     f.requestHint(hint);
-    QVERIFY(tip.HintWindow() != 0);
-    QCOMPARE(tip.Expanded(), !smart);
-    const int width = tip.HintWidth() + 2 * inset;
-    const int height = tip.HintHeight() + 2 * inset;
+    QVERIFY(StateOf(tip).HintWindow() != 0);
+    QCOMPARE(StateOf(tip).Expanded(), !smart);
+    const int width = StateOf(tip).HintWidth() + 2 * inset;
+    const int height = StateOf(tip).HintHeight() + 2 * inset;
 
     tip.PaintHDC(width, height, inset, inset); // the first paint at a size may allocate
-    const QImage first = tip.Bitmap()->Image().copy();
+    const QImage first = StateOf(tip).Bitmap()->Image().copy();
     const long counted = allocationsOf([&] {
         for (int i = 0; i < CountedPaints; ++i)
             tip.PaintHDC(width, height, inset, inset);
     });
     QCOMPARE(counted, 0L);
-    QCOMPARE(tip.Bitmap()->Image(), first); // the same picture each time
+    QCOMPARE(StateOf(tip).Bitmap()->Image(), first); // the same picture each time
 }
 
 void TestPaintAllocations::measuringAgainAllocatesNothing() {

@@ -2,6 +2,7 @@
 // end it: "exit" calls std::exit(0) from a handler, "wait" keeps the hint up until the test takes
 // the X server away, "quit" returns from main as usual. It prints "shown" once the hint is up.
 #include "TLumatip.h"
+#include "TLumatipState.h"
 #include "windows/WindowApi.h"
 
 #include <QApplication>
@@ -53,7 +54,7 @@ int main(int argc, char* argv[]) {
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (!button.isVisible())
             return;
-        if (tip.HintWindow() == 0)
+        if (StateOf(tip).HintWindow() == 0)
             QToolTip::showText(button.mapToGlobal(QPoint(5, 5)), QStringLiteral("•Save•To disk"),
                                &button);
         else if (hintIsUp()) {

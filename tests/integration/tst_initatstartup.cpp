@@ -1,6 +1,7 @@
 // The component started from Qt's start-up hook for libraries, which runs while the QApplication
 // is still being built: Init waits for it, and the program's tooltips become hints.
 #include "TLumatip.h"
+#include "TLumatipState.h"
 #include "app/TApplication.h"
 #include "windows/WindowApi.h"
 
@@ -57,8 +58,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&window));
 
         QCursor::setPos(button->mapToGlobal(QPoint(20, 15)));
-        QTRY_VERIFY(startedTip()->HintWindow() != 0);
-        QCOMPARE(startedTip()->Header(), QStringLiteral("Save"));
+        QTRY_VERIFY(StateOf(startedTip()).HintWindow() != 0);
+        QCOMPARE(StateOf(startedTip()).Header(), QStringLiteral("Save"));
         QVERIFY(!QToolTip::isVisible());
     }
 };

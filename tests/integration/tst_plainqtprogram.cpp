@@ -3,6 +3,7 @@
 // its own QApplication, so that the application object's life along the QApplication's shows.
 
 #include "TLumatip.h"
+#include "TLumatipState.h"
 #include "app/TApplication.h"
 #include "strings/Exceptions.h"
 #include "strings/TCodePage.h"
@@ -112,7 +113,7 @@ bool TestPlainQtProgram::startComponent() {
 
 bool TestPlainQtProgram::restOn(const QWidget* widget) {
     QCursor::setPos(centreOf(widget));
-    return QTest::qWaitFor([this] { return tip->HintWindow() != 0; });
+    return QTest::qWaitFor([this] { return StateOf(tip).HintWindow() != 0; });
 }
 
 void TestPlainQtProgram::cleanup() {
@@ -169,8 +170,8 @@ void TestPlainQtProgram::tooltipShowsAsHint() {
     QVERIFY(Application != nullptr);
 
     QVERIFY(restOn(button));
-    QCOMPARE(tip->Header(), header);
-    QCOMPARE(tip->Text(), body);
+    QCOMPARE(StateOf(tip).Header(), header);
+    QCOMPARE(StateOf(tip).Text(), body);
     QTRY_VERIFY(visibleHintWindow() != nullptr);
     QVERIFY(!QToolTip::isVisible());
 }
@@ -187,7 +188,7 @@ void TestPlainQtProgram::qtNeverShowsItsOwnTooltip() {
     QHelpEvent help(QEvent::ToolTip, local, button->mapToGlobal(local));
     QApplication::sendEvent(button, &help);
     QVERIFY(!QToolTip::isVisible());
-    QCOMPARE(tip->Text(), QStringLiteral("Writes the document."));
+    QCOMPARE(StateOf(tip).Text(), QStringLiteral("Writes the document."));
 }
 
 void TestPlainQtProgram::movingToAnotherWidgetShowsItsHint() {
@@ -195,12 +196,12 @@ void TestPlainQtProgram::movingToAnotherWidgetShowsItsHint() {
     button->setToolTip(QStringLiteral("•Save•Writes the document."));
     QVERIFY(startComponent());
     QVERIFY(restOn(button));
-    const HWND first = tip->HintWindow();
+    const HWND first = StateOf(tip).HintWindow();
 
     QCursor::setPos(centreOf(otherButton));
-    QTRY_VERIFY(tip->HintWindow() != 0 && tip->HintWindow() != first);
-    QCOMPARE(tip->Header(), QString());
-    QCOMPARE(tip->Text(), QStringLiteral("Ends the program."));
+    QTRY_VERIFY(StateOf(tip).HintWindow() != 0 && StateOf(tip).HintWindow() != first);
+    QCOMPARE(StateOf(tip).Header(), QString());
+    QCOMPARE(StateOf(tip).Text(), QStringLiteral("Ends the program."));
 }
 
 // An item's tooltip (Qt::ToolTipRole) is a hint with header and body; the next item's replaces it.
@@ -216,13 +217,13 @@ void TestPlainQtProgram::itemsOfAViewShowTheirOwnHints() {
 
     QWidget* items = tree->viewport();
     QCursor::setPos(items->mapToGlobal(tree->visualItemRect(first).center()));
-    QTRY_VERIFY(tip->HintWindow() != 0);
-    QCOMPARE(tip->Header(), QString("First"));
-    QCOMPARE(tip->Text(), QString("The first item."));
-    const HWND firstHint = tip->HintWindow();
+    QTRY_VERIFY(StateOf(tip).HintWindow() != 0);
+    QCOMPARE(StateOf(tip).Header(), QString("First"));
+    QCOMPARE(StateOf(tip).Text(), QString("The first item."));
+    const HWND firstHint = StateOf(tip).HintWindow();
 
     QCursor::setPos(items->mapToGlobal(tree->visualItemRect(second).center()));
-    QTRY_VERIFY(tip->HintWindow() != 0 && tip->HintWindow() != firstHint);
+    QTRY_VERIFY(StateOf(tip).HintWindow() != 0 && StateOf(tip).HintWindow() != firstHint);
     // The first item's hint went when the hint changed.
     const QWidgetList windows = QApplication::topLevelWidgets();
     QCOMPARE(std::count_if(windows.cbegin(), windows.cend(),
@@ -230,7 +231,7 @@ void TestPlainQtProgram::itemsOfAViewShowTheirOwnHints() {
                                return w->windowTitle() == QLatin1String(TLumatip::WindowTitle);
                            }),
              1);
-    QCOMPARE(tip->Text(), QString("The second item."));
+    QCOMPARE(StateOf(tip).Text(), QString("The second item."));
     QVERIFY(!QToolTip::isVisible());
 }
 
@@ -248,8 +249,8 @@ void TestPlainQtProgram::unclosedHeaderShowsWhole() {
 
     QVERIFY(restOn(button));
     QTRY_VERIFY(visibleHintWindow() != nullptr);
-    QCOMPARE(tip->Header(), QString());
-    QCOMPARE(tip->Text(), text);
+    QCOMPARE(StateOf(tip).Header(), QString());
+    QCOMPARE(StateOf(tip).Text(), text);
     QCOMPARE(reported, QStringList());
     QVERIFY(!QToolTip::isVisible());
 }

@@ -3,6 +3,7 @@
 // "|" as characters, rich text as rich text, and no other window.
 
 #include "TLumatip.h"
+#include "TLumatipState.h"
 #include "TZelvarGradient.h"
 #include "app/TApplication.h"
 #include "graphics/TFont.h"
@@ -128,9 +129,9 @@ void TestQtTexts::restOnButton() {
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     QCursor::setPos(button->mapToGlobal(button->rect().center()));
-    QTRY_VERIFY(tip->HintWindow() != 0);
+    QTRY_VERIFY(StateOf(tip).HintWindow() != 0);
     // The growth is over when the hint has its full size and alpha.
-    QTRY_COMPARE(tip->AnimStep(), 0);
+    QTRY_COMPARE(StateOf(tip).AnimStep(), 0);
 }
 
 void TestQtTexts::textShowsExactly_data() {
@@ -183,9 +184,9 @@ void TestQtTexts::textShowsExactly() {
     button->setToolTip(toolTip);
     restOnButton();
 
-    QCOMPARE(tip->Header(), header);
-    QCOMPARE(tip->Text(), body);
-    auto* hint = qobject_cast<THintWindow*>(WindowWidget(tip->HintWindow()));
+    QCOMPARE(StateOf(tip).Header(), header);
+    QCOMPARE(StateOf(tip).Text(), body);
+    auto* hint = qobject_cast<THintWindow*>(WindowWidget(StateOf(tip).HintWindow()));
     QVERIFY(hint != nullptr);
     QCOMPARE(hint->accessibleName(), name);
     QCOMPARE(Application->HintDialect(), THintDialect::Qt);
@@ -193,12 +194,12 @@ void TestQtTexts::textShowsExactly() {
     // Measured as Qt measures it: nothing lost to a code page or a mnemonic.
     const int width = std::max(qtWidthOf(header, tip->HeaderFont()->ToQFont(), false),
                                qtWidthOf(body, tip->TextFont()->ToQFont(), rich));
-    QCOMPARE(tip->FullWidth(), width + kMargin);
+    QCOMPARE(StateOf(tip).FullWidth(), width + kMargin);
 
     // Drawn: ink across the body's lines, from its left edge to (nearly) its right edge.
     const QImage& picture = hint->Picture();
     const auto [first, last] =
-        inkColumns(picture, tip->HeaderHeight() + kInset, tip->HintHeight() - kInset);
+        inkColumns(picture, StateOf(tip).HeaderHeight() + kInset, StateOf(tip).HintHeight() - kInset);
     QVERIFY2(first <= kInset + 3, qPrintable(QString::number(first)));
     QVERIFY2(last >= kInset + qtWidthOf(body, tip->TextFont()->ToQFont(), rich) * 3 / 4,
              qPrintable(QString::number(last)));
@@ -208,7 +209,7 @@ void TestQtTexts::textShowsExactly() {
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QVERIFY(!QToolTip::isVisible());
     QCursor::setPos(QPoint(600, 500));
-    QTRY_COMPARE(tip->HintWindow(), HWND(0));
+    QTRY_COMPARE(StateOf(tip).HintWindow(), HWND(0));
 }
 
 void TestQtTexts::rightToLeftTextIsAlignedAsQtAlignsIt_data() {
@@ -225,15 +226,15 @@ void TestQtTexts::rightToLeftTextIsAlignedAsQtAlignsIt() {
     window->setLayoutDirection(direction);
     button->setToolTip(QStringLiteral("مرحبا\nمرحبا بكم في البرنامج الجديد"));
     restOnButton();
-    QCOMPARE(tip->Request().Direction, direction);
+    QCOMPARE(StateOf(tip).Request().Direction, direction);
 
-    const QImage& picture = qobject_cast<THintWindow*>(WindowWidget(tip->HintWindow()))->Picture();
+    const QImage& picture = qobject_cast<THintWindow*>(WindowWidget(StateOf(tip).HintWindow()))->Picture();
     if (qEnvironmentVariableIsSet("LUMATIP_SAVE_PICTURES"))
         picture.save(QStringLiteral("/tmp/rtl-%1.png").arg(int(direction)));
     const int lineHeight = QFontMetrics(tip->TextFont()->ToQFont()).height();
     const auto [shortFirst, shortLast] = inkColumns(picture, kInset, kInset + lineHeight);
     const auto [longFirst, longLast] =
-        inkColumns(picture, kInset + lineHeight + 2, tip->HintHeight() - kInset);
+        inkColumns(picture, kInset + lineHeight + 2, StateOf(tip).HintHeight() - kInset);
     QVERIFY(shortLast - shortFirst < (longLast - longFirst) / 2);
     constexpr int kSlack = 3;
     if (direction == Qt::RightToLeft) {

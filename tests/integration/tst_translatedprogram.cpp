@@ -2,6 +2,7 @@
 // widgets (a file dialog's tool buttons) show as hints in exactly the translated text.
 
 #include "TLumatip.h"
+#include "TLumatipState.h"
 #include "windows/WindowApi.h"
 
 #include <QApplication>
@@ -82,13 +83,13 @@ void TestTranslatedProgram::toolTipsOfQtsWidgetsShowTranslated() {
                  qPrintable(translated));
 
         QCursor::setPos(button->mapToGlobal(button->rect().center()));
-        QTRY_VERIFY(tip.HintWindow() != 0);
-        QCOMPARE(tip.Text(), translated);
-        QCOMPARE(classlib::win32::WindowWidget(tip.HintWindow())->accessibleName(), translated);
+        QTRY_VERIFY(StateOf(tip).HintWindow() != 0);
+        QCOMPARE(StateOf(tip).Text(), translated);
+        QCOMPARE(classlib::win32::WindowWidget(StateOf(tip).HintWindow())->accessibleName(), translated);
         QVERIFY(!QToolTip::isVisible());
         // Off the buttons, so that the next one's hint is a new one.
         QCursor::setPos(dialog.mapToGlobal(QPoint(dialog.width() / 2, dialog.height() - 5)));
-        QTRY_COMPARE(tip.HintWindow(), classlib::win32::HWND(0));
+        QTRY_COMPARE(StateOf(tip).HintWindow(), classlib::win32::HWND(0));
     }
 }
 

@@ -131,35 +131,35 @@ void TestBadHint::hugeTextsRunAWholeHint() {
     f.tip->SetSmart(smart);
 
     QVERIFY(!f.requestHint(text));
-    QVERIFY(f.tip->HintWindow() != 0);
+    QVERIFY(StateOf(f.tip).HintWindow() != 0);
     const TSize body = measured(*f.tip->TextFont(), plainBody, DT_NOPREFIX);
     // A smart hint is measured with its collapsed header.
     const std::string shownHeader = TCodePage::FromUnicode(
-        f.tip->Header() + (smart ? QString(HintLayout::CollapsedSuffix) : QString()));
+        StateOf(f.tip).Header() + (smart ? QString(HintLayout::CollapsedSuffix) : QString()));
     const TSize header = measured(*f.tip->HeaderFont(), shownHeader, 0);
     // Measured in full, shown no larger than the screen.
     const int screenWidth = Application->Screen().Width();
     const int screenHeight = Application->Screen().Height();
-    QCOMPARE(f.tip->FullWidth(),
+    QCOMPARE(StateOf(f.tip).FullWidth(),
              std::min(std::max(header.cx, body.cx) + HintLayout::Margin, screenWidth));
-    QCOMPARE(f.tip->FullHeight(), std::min(header.cy + body.cy + HintLayout::Margin, screenHeight));
+    QCOMPARE(StateOf(f.tip).FullHeight(), std::min(header.cy + body.cy + HintLayout::Margin, screenHeight));
 
     f.tick(GrowthTicks);
-    QCOMPARE(f.tip->AnimStep(), 0);
+    QCOMPARE(StateOf(f.tip).AnimStep(), 0);
     if (smart)
         f.tip->OnExpandTimer(nullptr);
-    QCOMPARE(f.tip->Bitmap()->Width(), f.tip->FullWidth());
-    QCOMPARE(f.tip->Bitmap()->Height(), f.tip->FullHeight());
-    QCOMPARE(static_cast<const THintWindow*>(WindowWidget(f.tip->HintWindow()))
+    QCOMPARE(StateOf(f.tip).Bitmap()->Width(), StateOf(f.tip).FullWidth());
+    QCOMPARE(StateOf(f.tip).Bitmap()->Height(), StateOf(f.tip).FullHeight());
+    QCOMPARE(static_cast<const THintWindow*>(WindowWidget(StateOf(f.tip).HintWindow()))
                  ->LayeredGeometry()
                  .size(),
-             QSize(f.tip->FullWidth(), f.tip->FullHeight()));
+             QSize(StateOf(f.tip).FullWidth(), StateOf(f.tip).FullHeight()));
 
     f.tip->OnHideTimer(nullptr);
-    QCOMPARE(f.tip->HintWindow(), HWND(0));
-    QVERIFY(f.tip->Showing()); // until the hint text changes
+    QCOMPARE(StateOf(f.tip).HintWindow(), HWND(0));
+    QVERIFY(StateOf(f.tip).Showing()); // until the hint text changes
     Application->SetHint("next");
-    QVERIFY(!f.tip->Showing());
+    QVERIFY(!StateOf(f.tip).Showing());
     QVERIFY(reported.isEmpty());
 }
 
@@ -181,14 +181,14 @@ void TestBadHint::unclosedHeaderIsReportedAndTheNextHintShows() {
     QVERIFY(!Application->ActivateHint(info));
     QCOMPARE(reported,
              QStringList{QString("%1: Range check error").arg(typeid(ERangeError).name())});
-    QCOMPARE(f.tip->HintWindow(), HWND(0));
+    QCOMPARE(StateOf(f.tip).HintWindow(), HWND(0));
 
     QVERIFY(!f.requestHint(Marker + "Edit1" + Marker + "This is Edit1"));
-    QVERIFY(f.tip->HintWindow() != 0);
-    QCOMPARE(f.tip->Header(), QString("Edit1"));
+    QVERIFY(StateOf(f.tip).HintWindow() != 0);
+    QCOMPARE(StateOf(f.tip).Header(), QString("Edit1"));
     f.tick(GrowthTicks);
     Application->SetHint(std::string());
-    QCOMPARE(f.tip->HintWindow(), HWND(0));
+    QCOMPARE(StateOf(f.tip).HintWindow(), HWND(0));
 }
 
 QTEST_MAIN(TestBadHint)

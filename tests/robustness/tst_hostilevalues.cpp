@@ -5,6 +5,7 @@
 #include "LumatipHints.h"
 #include "LumatipHintsComponent.h"
 #include "TLumatip.h"
+#include "TLumatipState.h"
 #include "app/TApplication.h"
 #include "graphics/TFont.h"
 #include "strings/Exceptions.h"
@@ -108,7 +109,7 @@ bool TestHostileValues::startProgram() {
 bool TestHostileValues::hintShows() {
     QCursor::setPos(OffTheWindow);
     QCursor::setPos(button->mapToGlobal(button->rect().center()));
-    return QTest::qWaitFor([this] { return tip() != nullptr && tip()->HintWindow() != 0; });
+    return QTest::qWaitFor([this] { return tip() != nullptr && StateOf(tip()).HintWindow() != 0; });
 }
 
 void TestHostileValues::cleanup() {

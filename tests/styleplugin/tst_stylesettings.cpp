@@ -6,6 +6,7 @@
 #include "LumatipHintsComponent.h"
 #include "LumatipSettings.h"
 #include "TLumatip.h"
+#include "TLumatipState.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -410,8 +411,8 @@ void TestStyleSettings::hostileFileLeavesHintsShowing() {
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QCursor::setPos(button->mapToGlobal(button->rect().center()));
-    QTRY_VERIFY(ComponentOf(*hints) != nullptr && ComponentOf(*hints)->HintWindow() != 0);
-    QCOMPARE(ComponentOf(*hints)->Header(), QStringLiteral("Save"));
+    QTRY_VERIFY(ComponentOf(*hints) != nullptr && StateOf(ComponentOf(*hints)).HintWindow() != 0);
+    QCOMPARE(StateOf(ComponentOf(*hints)).Header(), QStringLiteral("Save"));
 }
 
 QTEST_MAIN(TestStyleSettings)

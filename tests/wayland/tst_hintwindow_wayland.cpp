@@ -1,6 +1,7 @@
 // The hint window natively on Wayland: on a headless weston of its own (run_on_weston.sh), with
 // Qt's wayland platform, no pointer and no keyboard.
 #include "TLumatip.h"
+#include "TLumatipState.h"
 #include "app/TApplication.h"
 #include "graphics/TBitmap.h"
 #include "graphics/TCanvas.h"
@@ -218,8 +219,8 @@ void TestHintWindowWayland::hintsReplacedWhileTheirFramesAreOnTheWay() {
             QToolTip::showText(button->mapToGlobal(QPoint(5, 5)),
                                QStringLiteral("•Hint %1•It grows while the next comes.").arg(hint),
                                button);
-            QTRY_VERIFY(tip.HintWindow() != last && exposed(tip.HintWindow()));
-            last = tip.HintWindow();
+            QTRY_VERIFY(StateOf(tip).HintWindow() != last && exposed(StateOf(tip).HintWindow()));
+            last = StateOf(tip).HintWindow();
         }
     }
     // Before the owner goes: Qt would take its popups down at once.

@@ -3,6 +3,7 @@
 
 #include "HintLayout.h"
 #include "TLumatip.h"
+#include "TLumatipState.h"
 #include "app/TApplication.h"
 #include "app/THintTracker.h"
 #include "strings/TCodePage.h"
@@ -301,11 +302,11 @@ void TestToolTipSources::sourceShowsInALumatipWindow() {
     QVERIFY(spot.widget != nullptr);
 
     restOn(spot);
-    QTRY_VERIFY(tip.HintWindow() != 0);
-    QTRY_VERIFY(classlib::win32::WindowWidget(tip.HintWindow())->isVisible());
+    QTRY_VERIFY(StateOf(tip).HintWindow() != 0);
+    QTRY_VERIFY(classlib::win32::WindowWidget(StateOf(tip).HintWindow())->isVisible());
     const HintLayout::ParsedHint expected = HintLayout::ParseQtHint(TCodePage::ToUnicode(longHint));
-    QCOMPARE(tip.Header(), expected.Header);
-    QCOMPARE(tip.Text(), expected.Body);
+    QCOMPARE(StateOf(tip).Header(), expected.Header);
+    QCOMPARE(StateOf(tip).Text(), expected.Body);
     QVERIFY(!QToolTip::isVisible());
     QCOMPARE(visibleQtToolTip(), nullptr);
 }
