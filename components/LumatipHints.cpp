@@ -136,7 +136,7 @@ std::vector<TZelvarGradient::TStop> gradientStops(const QGradientStops& stops) {
 
 // The class library's font for a Qt font: family, pixel size and styles, and the text colour.
 void assignFont(TFont& target, const QFont& font, const QColor& color) {
-    target.SetName(TCodePage::FromUnicode(font.family()));
+    target.SetFamily(font.family());
     target.SetHeight(-ValueRanges::FontPixels(QFontInfo(font).pixelSize()));
     TFontStyles styles;
     if (font.bold())
@@ -227,18 +227,42 @@ public:
         if (before == after)
             return;
         Apply();
-        emit(q.*signal)(after);
+        Q_EMIT(q.*signal)(after);
     }
     template <class Field, class Signal> void Update(Field& field, Field value, Signal signal) {
         Update(
             field, std::move(value), [&field] { return field; }, signal);
     }
 
+    // Lets a property follow the desktop again; applies and notifies where what it reads moved.
+    template <class Field, class Read, class Signal>
+    void Reset(Field& field, Read read, Signal signal) {
+        const auto before = read();
+        field.reset();
+        PushReset(signal);
+        const auto after = read();
+        if (before == after)
+            return;
+        Apply();
+        Q_EMIT(q.*signal)(after);
+    }
+
     void SetEnabled(bool enabled);
     // Hands a value set through a face on to the engine, by the name of its property.
     template <class Signal> void Push(Signal signal, const QVariant& value) {
         if (FEngine)
-            FEngine->setProperty(propertyNotifiedBy(QMetaMethod::fromSignal(signal)), value);
+            FEngine->setProperty(
+                propertyNotifiedBy(QMetaMethod::fromSignal(signal)).constData(), value);
+    }
+    // Hands a reset through a face on to the engine.
+    template <class Signal> void PushReset(Signal signal) {
+        if (!FEngine)
+            return;
+        const QMetaObject* meta = FEngine->metaObject();
+        const int index =
+            meta->indexOfProperty(propertyNotifiedBy(QMetaMethod::fromSignal(signal)).constData());
+        if (index >= 0)
+            meta->property(index).reset(FEngine);
     }
 
     bool FEnabled = true;
@@ -419,10 +443,10 @@ void LumatipHints::Private::SetEnabled(bool enabled) {
         else
             StopComponent();
         if (hintUp)
-            emit q.hintHidden();
+            Q_EMIT q.hintHidden();
     }
     if (face)
-        emit face->enabledChanged(enabled);
+        Q_EMIT face->enabledChanged(enabled);
 }
 
 // Every value goes to the component at each change: its setters store, and do nothing more where
@@ -480,7 +504,7 @@ void LumatipHints::Private::DesktopChanged() {
     const QPointer<LumatipHints> face = &q;
     const auto notify = [&face](const auto& a, const auto& b, auto signal) {
         if (face && !(a == b))
-            emit(face->*signal)(b);
+            Q_EMIT(face->*signal)(b);
     };
     notify(before.ShowDelay, now.ShowDelay, &LumatipHints::showDelayChanged);
     notify(before.Opacity, now.Opacity, &LumatipHints::opacityChanged);
@@ -522,11 +546,11 @@ void LumatipHints::Private::HintShown() {
         FAwake.start(styleHint(QStyle::SH_ToolTip_FallAsleepDelay));
         Application->SetHintPause(AwakePauseMs);
     }
-    emit q.hintShown(StateOf(Tip).Header(), StateOf(Tip).Text());
+    Q_EMIT q.hintShown(StateOf(Tip).Header(), StateOf(Tip).Text());
 }
 
 void LumatipHints::Private::HintHidden() {
-    emit q.hintHidden();
+    Q_EMIT q.hintHidden();
 }
 
 void LumatipHints::Private::FallAsleep() {
@@ -720,4 +744,46 @@ void LumatipHints::setHeaderColor(const QColor& color) {
         d->Update(
             d->FHeaderColor, held, [this] { return d->HeaderColor(); },
             &LumatipHints::headerColorChanged);
+}
+
+// ---- Back to the desktop's values ---------------------------------------------------------------
+
+void LumatipHints::resetShowDelay() {
+    d->Reset(
+        d->FShowDelay, [this] { return d->ShowDelay(); }, &LumatipHints::showDelayChanged);
+}
+
+void LumatipHints::resetOpacity() {
+    d->Reset(
+        d->FOpacity, [this] { return d->Opacity(); }, &LumatipHints::opacityChanged);
+}
+
+void LumatipHints::resetFrameColor() {
+    d->Reset(
+        d->FFrameColor, [this] { return d->FrameColor(); }, &LumatipHints::frameColorChanged);
+}
+
+void LumatipHints::resetGradient() {
+    d->Reset(
+        d->FGradient, [this] { return d->Gradient(); }, &LumatipHints::gradientChanged);
+}
+
+void LumatipHints::resetHeaderFont() {
+    d->Reset(
+        d->FHeaderFont, [this] { return d->HeaderFont(); }, &LumatipHints::headerFontChanged);
+}
+
+void LumatipHints::resetTextFont() {
+    d->Reset(
+        d->FTextFont, [this] { return d->TextFont(); }, &LumatipHints::textFontChanged);
+}
+
+void LumatipHints::resetTextColor() {
+    d->Reset(
+        d->FTextColor, [this] { return d->TextColor(); }, &LumatipHints::textColorChanged);
+}
+
+void LumatipHints::resetHeaderColor() {
+    d->Reset(
+        d->FHeaderColor, [this] { return d->HeaderColor(); }, &LumatipHints::headerColorChanged);
 }

@@ -28,7 +28,9 @@
  * With nothing set, the hint takes its look from the application's palette (ToolTipBase,
  * ToolTipText) and its show delay from the style, and it follows the desktop's tooltip animation
  * and fade settings. Each property, once set, is kept as set and takes effect on the next hint;
- * Esc hides a hint that is up, and the key still reaches the program.
+ * a property that follows the desktop until set has a reset function (the property's RESET),
+ * after which it follows the desktop again. Esc hides a hint that is up, and the key still
+ * reaches the program.
  *
  * May be created while the QApplication is being built (from a style plugin, say): it starts
  * once the application's event loop turns.
@@ -46,32 +48,38 @@
  * Every setter takes any value: it holds the value to the range its comment gives, or refuses it
  * with one warning of the logging category "lumatip" and keeps the property as it was. Nothing
  * the hints meet inside is thrown at the program: it ends as a warning of that category.
+ *
+ * The header needs C++17 and Qt 6 Widgets, and builds with QT_NO_KEYWORDS and the QT_NO_CAST_*
+ * definitions.
+ *
+ * @since 0.1 Every member of the class is there since 0.1.
  */
 class LUMATIPHINTS_EXPORT LumatipHints : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool enabled READ isEnabled WRITE setEnabled NOTIFY enabledChanged)
-    Q_PROPERTY(int showDelay READ showDelay WRITE setShowDelay NOTIFY showDelayChanged)
+    Q_PROPERTY(int showDelay READ showDelay WRITE setShowDelay RESET resetShowDelay NOTIFY showDelayChanged)
     Q_PROPERTY(int hideDelay READ hideDelay WRITE setHideDelay NOTIFY hideDelayChanged)
     Q_PROPERTY(int expandDelay READ expandDelay WRITE setExpandDelay NOTIFY expandDelayChanged)
-    Q_PROPERTY(qreal opacity READ opacity WRITE setOpacity NOTIFY opacityChanged)
+    Q_PROPERTY(qreal opacity READ opacity WRITE setOpacity RESET resetOpacity NOTIFY opacityChanged)
     Q_PROPERTY(bool smart READ isSmart WRITE setSmart NOTIFY smartChanged)
     Q_PROPERTY(bool rounded READ isRounded WRITE setRounded NOTIFY roundedChanged)
     Q_PROPERTY(bool shadow READ hasShadow WRITE setShadow NOTIFY shadowChanged)
     Q_PROPERTY(bool frame READ hasFrame WRITE setFrame NOTIFY frameChanged)
-    Q_PROPERTY(QColor frameColor READ frameColor WRITE setFrameColor NOTIFY frameColorChanged)
-    Q_PROPERTY(QGradientStops gradient READ gradient WRITE setGradient NOTIFY gradientChanged)
+    Q_PROPERTY(QColor frameColor READ frameColor WRITE setFrameColor RESET resetFrameColor NOTIFY frameColorChanged)
+    Q_PROPERTY(QGradientStops gradient READ gradient WRITE setGradient RESET resetGradient NOTIFY gradientChanged)
     Q_PROPERTY(Qt::Orientation gradientOrientation READ gradientOrientation WRITE
                    setGradientOrientation NOTIFY gradientOrientationChanged)
-    Q_PROPERTY(QFont headerFont READ headerFont WRITE setHeaderFont NOTIFY headerFontChanged)
-    Q_PROPERTY(QFont textFont READ textFont WRITE setTextFont NOTIFY textFontChanged)
-    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY textColorChanged)
-    Q_PROPERTY(QColor headerColor READ headerColor WRITE setHeaderColor NOTIFY headerColorChanged)
+    Q_PROPERTY(QFont headerFont READ headerFont WRITE setHeaderFont RESET resetHeaderFont NOTIFY headerFontChanged)
+    Q_PROPERTY(QFont textFont READ textFont WRITE setTextFont RESET resetTextFont NOTIFY textFontChanged)
+    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor RESET resetTextColor NOTIFY textColorChanged)
+    Q_PROPERTY(QColor headerColor READ headerColor WRITE setHeaderColor RESET resetHeaderColor NOTIFY headerColorChanged)
 
 public:
     /**
      * @brief Turns Lumatip hints on for the program.
      * @param parent Usually the application, which then deletes it when it goes.
-     * Needs a QApplication; without one it stays idle and says so once on stderr.
+     * Needs a QApplication; without one it stays idle and says so once, as a warning of the
+     * logging category "lumatip".
      */
     explicit LumatipHints(QObject* parent = nullptr);
     /** @brief Hides a hint that is up and gives the program Qt's tooltips back. */
@@ -90,6 +98,8 @@ public:
     int showDelay() const;
     /** @brief Sets the show delay, held to 0..3600000 (an hour). */
     void setShowDelay(int milliseconds);
+    /** @brief Follows the desktop again: the style's delays, and its later changes. */
+    void resetShowDelay();
 
     /** @brief Milliseconds a hint stays up (default 10000, as Qt keeps a tooltip); 0: until
      * the hint under the mouse changes. */
@@ -108,6 +118,8 @@ public:
     qreal opacity() const;
     /** @brief Sets the opacity, held to 0..1; painted in 256 steps. NaN is refused. */
     void setOpacity(qreal opacity);
+    /** @brief Follows the desktop again: the style's opacity, and its later changes. */
+    void resetOpacity();
 
     /** @brief Whether a hint first shows its header alone, followed by " ...", and grows to its
      * full text after expandDelay (default false). */
@@ -136,11 +148,19 @@ public:
     /** @brief Sets the frame's colour; its alpha is not used. An invalid colour is refused;
      * an extended-range one's channels are held to 0..1. */
     void setFrameColor(const QColor& color);
+    /** @brief Follows the desktop again: the palette's mix, and its later changes. */
+    void resetFrameColor();
 
     /**
      * @brief The background's colour stops, positions 0 to 1 along gradientOrientation.
-     * Until set (or after an empty list is set): a soft gradient around the palette's
-     * ToolTipBase, a little lighter at the start and darker at the end.
+     * Until set (or after an empty list is set, or resetGradient): a soft gradient around the
+     * palette's ToolTipBase, a little lighter at the start and darker at the end.
+     *
+     * Reads back the stops as set, in their order, with their positions held to 0..1 and the
+     * colours with their alpha. What is drawn differs from that list in four ways only: the
+     * stops are taken sorted by position (stops at one position keep their order); where the
+     * first stop is after 0 (the last before 1), its colour fills the hint up to that edge;
+     * alpha is not drawn; and positions are drawn to the nearest thousandth.
      */
     QGradientStops gradient() const;
     /**
@@ -150,6 +170,8 @@ public:
      * that is NaN, an invalid colour.
      */
     void setGradient(const QGradientStops& stops);
+    /** @brief Follows the desktop again: the palette's gradient, as setting an empty list does, and its later changes. */
+    void resetGradient();
 
     /** @brief Qt::Vertical runs the gradient from top to bottom (default), Qt::Horizontal from
      * left to right. */
@@ -165,11 +187,15 @@ public:
      * family takes QToolTip::font()'s; a size that is NaN is refused.
      */
     void setHeaderFont(const QFont& font);
+    /** @brief Follows the desktop again: QToolTip::font() in bold, and its later changes. */
+    void resetHeaderFont();
 
     /** @brief The body's font; until set, QToolTip::font(). */
     QFont textFont() const;
     /** @brief Sets the body's font; held and refused as setHeaderFont says. */
     void setTextFont(const QFont& font);
+    /** @brief Follows the desktop again: QToolTip::font(), and its later changes. */
+    void resetTextFont();
 
     /**
      * @brief The body's colour. Until set: the palette's ToolTipText, or black or white where
@@ -178,13 +204,17 @@ public:
     QColor textColor() const;
     /** @brief Sets the body's colour; held and refused as setFrameColor says. */
     void setTextColor(const QColor& color);
+    /** @brief Follows the desktop again: the palette's readable text colour, and its later changes. */
+    void resetTextColor();
 
     /** @brief The header's colour; until set, as textColor's default. */
     QColor headerColor() const;
     /** @brief Sets the header's colour; held and refused as setFrameColor says. */
     void setHeaderColor(const QColor& color);
+    /** @brief Follows the desktop again: the palette's readable text colour, and its later changes. */
+    void resetHeaderColor();
 
-signals:
+Q_SIGNALS:
     /** @brief A hint came up, with its header (empty for none) and its body as written. */
     void hintShown(const QString& header, const QString& body);
     /** @brief The hint went: its time ran out, the mouse left, Esc was pressed or hints were

@@ -5,6 +5,7 @@
 #include <LumatipHints.h>
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QStyleFactory>
 
@@ -14,7 +15,6 @@
 #include <QtWidgets/private/qstyle_p.h>
 #endif
 
-#include <cstdio>
 
 namespace lumatip {
 
@@ -37,9 +37,8 @@ HintsOfProgram& program() {
     return state;
 }
 
-void printLine(const QString& line) {
-    std::fprintf(stderr, "%s\n", qPrintable(line));
-}
+// The component's category, by its name: its messages read "lumatip: ..." by Qt's default pattern.
+Q_LOGGING_CATEGORY(lcLumatip, "lumatip", QtInfoMsg)
 
 // Made once the event loop turns: the style is made and polished inside QApplication's
 // constructor, before palettes, fonts and the rest of the program are there.
@@ -92,10 +91,11 @@ QStyle* LumatipProxyStyle::CreateBaseStyle() {
             return style;
         QStringList others = QStyleFactory::keys();
         others.removeIf(isThisStyle);
-        printLine(
-            QStringLiteral("lumatip: %1 names \"%2\", which is none of the styles it can "
-                           "be over (%3); using the platform's default")
-                .arg(QLatin1String(BaseStyleVariable), wanted, others.join(QLatin1String(", "))));
+        qCWarning(lcLumatip,
+                  "%s names \"%s\", which is none of the styles it can be over (%s); using the "
+                  "platform's default",
+                  BaseStyleVariable, qUtf8Printable(wanted),
+                  qUtf8Printable(others.join(QLatin1String(", "))));
     }
     for (const QString& name : platformStyleNames())
         if (QStyle* style = createNamed(name))

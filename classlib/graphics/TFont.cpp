@@ -147,8 +147,21 @@ TFont::TFont() = default;
 TFont::~TFont() = default;
 
 void TFont::SetName(const std::string& name) {
-    if (name != FName) {
+    if (name != FName || FFamily) {
         FName = name;
+        FFamily.reset();
+        FQFont.reset();
+    }
+}
+
+QString TFont::Family() const {
+    return FFamily ? *FFamily : TCodePage::ToUnicode(FName);
+}
+
+void TFont::SetFamily(const QString& family) {
+    if (family != Family()) {
+        FName = TCodePage::FromUnicode(family);
+        FFamily = family;
         FQFont.reset();
     }
 }
@@ -180,6 +193,7 @@ void TFont::Assign(const TPersistent& source) {
         return;
     }
     FName = font->FName;
+    FFamily = font->FFamily;
     FHeight = font->FHeight;
     FStyle = font->FStyle;
     FColor = font->FColor;
@@ -208,7 +222,7 @@ const QFont& TFont::ToQFont() const {
 
 QFont TFont::MakeQFont() const {
     installFamilySubstitutes();
-    QFont font(TCodePage::ToUnicode(FName));
+    QFont font(Family());
     font.setBold(FStyle.Contains(fsBold));
     font.setItalic(FStyle.Contains(fsItalic));
     font.setUnderline(FStyle.Contains(fsUnderline));

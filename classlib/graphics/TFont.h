@@ -24,6 +24,10 @@ public:
     // The face name ("MS Sans Serif"); Windows user-interface faces are drawn with Noto Sans.
     const std::string& Name() const { return FName; }
     void SetName(const std::string& name);
+    // The face name in Unicode, whole even where the code page cannot hold it (Name() then reads
+    // it with the code page's replacement). A name set through SetName reads back converted.
+    QString Family() const;
+    void SetFamily(const QString& family);
 
     // Negative: the character height in pixels (the em size). Positive: the cell height, ascent
     // plus descent, in pixels. 0: the default size.
@@ -58,6 +62,8 @@ private:
     QFont MakeQFont() const;
 
     std::string FName = "MS Sans Serif";
+    // Set only by SetFamily: the name as Unicode gave it.
+    std::optional<QString> FFamily;
     int FHeight = -11;
     TFontStyles FStyle;
     TColor FColor = clWindowText;

@@ -2,12 +2,16 @@
 
 #include "strings/TCodePage.h"
 
-#include <iostream>
+#include <QLoggingCategory>
+
 #include <string>
 
 namespace classlib {
 
 namespace {
+
+// The package's category, by its name: its messages read "lumatip: ..." by Qt's default pattern.
+Q_LOGGING_CATEGORY(lcLumatip, "lumatip", QtInfoMsg)
 
 TExceptionHook& exceptionHook() {
     static TExceptionHook hook;
@@ -37,8 +41,8 @@ void CallGuarded(const std::function<void()>& handler) noexcept {
 
 void ReportToStderr(const std::string& title, const std::string& message) noexcept {
     try {
-        std::cerr << TCodePage::ToUnicode(title).toLocal8Bit().constData() << ": "
-                  << TCodePage::ToUnicode(message).toLocal8Bit().constData() << std::endl;
+        qCWarning(lcLumatip, "%s: %s", qUtf8Printable(TCodePage::ToUnicode(title)),
+                  qUtf8Printable(TCodePage::ToUnicode(message)));
     } catch (...) {
         // Nothing is left to report to.
     }

@@ -13,7 +13,7 @@ namespace classlib {
 using TExceptionHook = std::function<void(std::exception_ptr error)>;
 
 // Installs `hook` and returns the one it replaces. An empty hook restores the default, which
-// writes the exception's message to stderr.
+// writes the exception's message as a warning of the logging category "lumatip".
 CLASSLIB_EXPORT TExceptionHook SetExceptionHook(TExceptionHook hook);
 
 // Calls `handler` and keeps every exception it raises from going further: it goes to the
@@ -21,11 +21,12 @@ CLASSLIB_EXPORT TExceptionHook SetExceptionHook(TExceptionHook hook);
 // through here.
 CLASSLIB_EXPORT void CallGuarded(const std::function<void()>& handler) noexcept;
 
-// Writes "title: message" to stderr, both in the ANSI code page; for errors with nowhere else to
-// go.
+// Writes "title: message" (both in the ANSI code page) as a warning of the logging category
+// "lumatip", which goes to stderr unless the program routes Qt's messages; for errors with nowhere
+// else to go.
 CLASSLIB_EXPORT void ReportToStderr(const std::string& title, const std::string& message) noexcept;
 
-// Writes the exception's message to stderr: the default where no hook is installed.
+// Writes the exception's message as ReportToStderr does: the default where no hook is installed.
 CLASSLIB_EXPORT void ReportToStderr(std::exception_ptr error) noexcept;
 
 } // namespace classlib

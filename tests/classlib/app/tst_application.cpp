@@ -12,10 +12,8 @@
 #include <QTimer>
 
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -71,21 +69,6 @@ private:
     }
 
     QTimer timer;
-};
-
-// Takes over std::cerr while it lives, to read what was reported there.
-class StderrCapture {
-public:
-    StderrCapture() : previous(std::cerr.rdbuf(captured.rdbuf())) {}
-    ~StderrCapture() { std::cerr.rdbuf(previous); }
-    StderrCapture(const StderrCapture&) = delete;
-    StderrCapture& operator=(const StderrCapture&) = delete;
-
-    std::string text() const { return captured.str(); }
-
-private:
-    std::ostringstream captured;
-    std::streambuf* previous;
 };
 
 } // namespace
@@ -187,13 +170,12 @@ void TestApplication::exceptionInOnExceptionStaysInside() {
         handled.push_back(e.Message());
         throw Exception("again");
     });
-    const StderrCapture stderrCapture;
+    // A warning of the category "lumatip": the test fails where it does not come.
+    QTest::ignoreMessage(QtWarningMsg, "tst_application: exception in the exception handler: again");
     // Both are noexcept: an exception that got out would end the test program here.
     CallGuarded([] { throw Exception("first"); });
     app->HandleException(nullptr); // no error: the handler is not called
     QCOMPARE(handled, std::vector<std::string>{"first"});
-    QCOMPARE(QString::fromStdString(stderrCapture.text()),
-             QStringLiteral("tst_application: exception in the exception handler: again\n"));
     QCOMPARE(QApplication::topLevelWidgets().size(), 0); // no message box instead
 
     // The failed handler stays in place and takes the next error.
