@@ -23,7 +23,8 @@ for arg in "$@"; do
   esac
 done
 
-version=$(dpkg-parsechangelog -l debian/changelog -S Version)
+# The first line of the changelog: "lumatip (VERSION) ..."; read before dpkg-dev is installed.
+version=$(sed -n '1s/^[^(]*(\([^)]*\)).*/\1/p' debian/changelog)
 upstream=${version%-*}
 source=$out/lumatip-$upstream
 
