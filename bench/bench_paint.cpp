@@ -72,7 +72,8 @@ BENCHMARK(lumatipFrame)->DenseRange(0, 11);
 // screen: the picture holds ratio squared times the pixels.
 void lumatipFrameAtRatio(benchmark::State& state) {
     auto tip = demoTip(static_cast<std::size_t>(state.range(0)));
-    StateOf(tip).Bitmap()->SetDevicePixelRatio(static_cast<double>(state.range(1)) / PercentPerUnit);
+    StateOf(tip).Bitmap()->SetDevicePixelRatio(static_cast<double>(state.range(1)) /
+                                               PercentPerUnit);
     paintFrames(state, *tip);
 }
 // Edit1's short hint, the alpha track bar's (the README's screenshots) and the demo's largest.

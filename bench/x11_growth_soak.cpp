@@ -115,7 +115,8 @@ std::vector<double> paintGrowth(TLumatip& tip) {
         animStep -= HintLayout::AnimStepSize;
         const int inset = animStep > 0 ? HintLayout::AnimationInset(animStep) : 0;
         clock.start();
-        tip.PaintHDC(StateOf(tip).HintWidth() + 2 * inset, StateOf(tip).HintHeight() + 2 * inset, inset, inset);
+        tip.PaintHDC(StateOf(tip).HintWidth() + 2 * inset, StateOf(tip).HintHeight() + 2 * inset,
+                     inset, inset);
         paintUs.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e3);
         if (animStep <= 0)
             loop.quit();
@@ -210,7 +211,8 @@ void profileTick(TLumatip& tip) {
     QElapsedTimer clock;
     for (int round = 0; round < 20; ++round) {
         for (const int inset : insets) {
-            const TSize size{StateOf(tip).HintWidth() + 2 * inset, StateOf(tip).HintHeight() + 2 * inset};
+            const TSize size{StateOf(tip).HintWidth() + 2 * inset,
+                             StateOf(tip).HintHeight() + 2 * inset};
             const TPoint origin{StateOf(tip).HintLeft() - inset, StateOf(tip).HintTop() - inset};
             const TPoint sourceOrigin{0, 0};
             BLENDFUNCTION blend;
@@ -223,8 +225,8 @@ void profileTick(TLumatip& tip) {
                                 ULW_ALPHA);
             updateUs.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e3);
             clock.start();
-            SetWindowRgn(StateOf(tip).HintWindow(), CreateRoundRectRgn(0, 0, size.cx + 1, size.cy + 1, 2, 2),
-                         false);
+            SetWindowRgn(StateOf(tip).HintWindow(),
+                         CreateRoundRectRgn(0, 0, size.cx + 1, size.cy + 1, 2, 2), false);
             regionUs.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e3);
             // The event loop turns between ticks and sends what they asked of the server.
             waitTick();

@@ -5,7 +5,6 @@
 #include "LumatipLogging.h"
 #include "TLumatip.h"
 #include "TLumatipState.h"
-#include "TLumatipState.h"
 #include "TZelvarGradient.h"
 #include "ValueRanges.h"
 #include "app/ApplicationAttach.h"
@@ -251,8 +250,8 @@ public:
     // Hands a value set through a face on to the engine, by the name of its property.
     template <class Signal> void Push(Signal signal, const QVariant& value) {
         if (FEngine)
-            FEngine->setProperty(
-                propertyNotifiedBy(QMetaMethod::fromSignal(signal)).constData(), value);
+            FEngine->setProperty(propertyNotifiedBy(QMetaMethod::fromSignal(signal)).constData(),
+                                 value);
     }
     // Hands a reset through a face on to the engine.
     template <class Signal> void PushReset(Signal signal) {

@@ -57,7 +57,8 @@
 class LUMATIPHINTS_EXPORT LumatipHints : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool enabled READ isEnabled WRITE setEnabled NOTIFY enabledChanged)
-    Q_PROPERTY(int showDelay READ showDelay WRITE setShowDelay RESET resetShowDelay NOTIFY showDelayChanged)
+    Q_PROPERTY(int showDelay READ showDelay WRITE setShowDelay RESET resetShowDelay NOTIFY
+                   showDelayChanged)
     Q_PROPERTY(int hideDelay READ hideDelay WRITE setHideDelay NOTIFY hideDelayChanged)
     Q_PROPERTY(int expandDelay READ expandDelay WRITE setExpandDelay NOTIFY expandDelayChanged)
     Q_PROPERTY(qreal opacity READ opacity WRITE setOpacity RESET resetOpacity NOTIFY opacityChanged)
@@ -65,14 +66,20 @@ class LUMATIPHINTS_EXPORT LumatipHints : public QObject {
     Q_PROPERTY(bool rounded READ isRounded WRITE setRounded NOTIFY roundedChanged)
     Q_PROPERTY(bool shadow READ hasShadow WRITE setShadow NOTIFY shadowChanged)
     Q_PROPERTY(bool frame READ hasFrame WRITE setFrame NOTIFY frameChanged)
-    Q_PROPERTY(QColor frameColor READ frameColor WRITE setFrameColor RESET resetFrameColor NOTIFY frameColorChanged)
-    Q_PROPERTY(QGradientStops gradient READ gradient WRITE setGradient RESET resetGradient NOTIFY gradientChanged)
+    Q_PROPERTY(QColor frameColor READ frameColor WRITE setFrameColor RESET resetFrameColor NOTIFY
+                   frameColorChanged)
+    Q_PROPERTY(QGradientStops gradient READ gradient WRITE setGradient RESET resetGradient NOTIFY
+                   gradientChanged)
     Q_PROPERTY(Qt::Orientation gradientOrientation READ gradientOrientation WRITE
                    setGradientOrientation NOTIFY gradientOrientationChanged)
-    Q_PROPERTY(QFont headerFont READ headerFont WRITE setHeaderFont RESET resetHeaderFont NOTIFY headerFontChanged)
-    Q_PROPERTY(QFont textFont READ textFont WRITE setTextFont RESET resetTextFont NOTIFY textFontChanged)
-    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor RESET resetTextColor NOTIFY textColorChanged)
-    Q_PROPERTY(QColor headerColor READ headerColor WRITE setHeaderColor RESET resetHeaderColor NOTIFY headerColorChanged)
+    Q_PROPERTY(QFont headerFont READ headerFont WRITE setHeaderFont RESET resetHeaderFont NOTIFY
+                   headerFontChanged)
+    Q_PROPERTY(
+        QFont textFont READ textFont WRITE setTextFont RESET resetTextFont NOTIFY textFontChanged)
+    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor RESET resetTextColor NOTIFY
+                   textColorChanged)
+    Q_PROPERTY(QColor headerColor READ headerColor WRITE setHeaderColor RESET resetHeaderColor
+                   NOTIFY headerColorChanged)
 
 public:
     /**
@@ -170,7 +177,8 @@ public:
      * that is NaN, an invalid colour.
      */
     void setGradient(const QGradientStops& stops);
-    /** @brief Follows the desktop again: the palette's gradient, as setting an empty list does, and its later changes. */
+    /** @brief Follows the desktop again: the palette's gradient, as setting an empty list does, and
+     * its later changes. */
     void resetGradient();
 
     /** @brief Qt::Vertical runs the gradient from top to bottom (default), Qt::Horizontal from
@@ -204,14 +212,16 @@ public:
     QColor textColor() const;
     /** @brief Sets the body's colour; held and refused as setFrameColor says. */
     void setTextColor(const QColor& color);
-    /** @brief Follows the desktop again: the palette's readable text colour, and its later changes. */
+    /** @brief Follows the desktop again: the palette's readable text colour, and its later changes.
+     */
     void resetTextColor();
 
     /** @brief The header's colour; until set, as textColor's default. */
     QColor headerColor() const;
     /** @brief Sets the header's colour; held and refused as setFrameColor says. */
     void setHeaderColor(const QColor& color);
-    /** @brief Follows the desktop again: the palette's readable text colour, and its later changes. */
+    /** @brief Follows the desktop again: the palette's readable text colour, and its later changes.
+     */
     void resetHeaderColor();
 
 Q_SIGNALS:

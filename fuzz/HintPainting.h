@@ -24,7 +24,8 @@ inline void paintAtInset(TLumatip& tip, int inset) {
 // expanded as after the expand delay; aborts on a size no hint can have.
 inline void measureAndPaint(TLumatip& tip, int inset) {
     tip.MeasureHint();
-    if (StateOf(tip).HintWidth() < HintLayout::Margin || StateOf(tip).HintHeight() < HintLayout::Margin ||
+    if (StateOf(tip).HintWidth() < HintLayout::Margin ||
+        StateOf(tip).HintHeight() < HintLayout::Margin ||
         StateOf(tip).FullWidth() < StateOf(tip).HintWidth() - HintLayout::Margin ||
         StateOf(tip).FullHeight() < StateOf(tip).HintHeight())
         std::abort();

@@ -15,7 +15,6 @@
 #include <QtWidgets/private/qstyle_p.h>
 #endif
 
-
 namespace lumatip {
 
 namespace {

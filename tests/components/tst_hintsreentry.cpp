@@ -229,7 +229,8 @@ bool TestHintsReentry::restOn(const QWidget* widget) {
     QCursor::setPos(centreOf(widget));
     return QTest::qWaitFor([this, widget] {
         const TLumatip* tip = hints ? ComponentOf(*hints) : component.get();
-        return tip != nullptr && StateOf(tip).HintWindow() != 0 && StateOf(tip).Request().Control == widget;
+        return tip != nullptr && StateOf(tip).HintWindow() != 0 &&
+               StateOf(tip).Request().Control == widget;
     });
 }
 
@@ -390,7 +391,8 @@ void TestHintsReentry::showTextGivesHintsAfterOffAndOn() {
             hints->setEnabled(true);
         const QString text = QStringLiteral("On again, round %1").arg(round);
         QToolTip::showText(centreOf(edit), text, edit);
-        QTRY_VERIFY(ComponentOf(*hints) != nullptr && StateOf(ComponentOf(*hints)).HintWindow() != 0 &&
+        QTRY_VERIFY(ComponentOf(*hints) != nullptr &&
+                    StateOf(ComponentOf(*hints)).HintWindow() != 0 &&
                     StateOf(ComponentOf(*hints)).Text() == text);
         QVERIFY(!QToolTip::isVisible());
     }

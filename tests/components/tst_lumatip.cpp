@@ -282,8 +282,10 @@ void TestLumatip::growthMovesResizesAndFadesTheWindow() {
         f.tick();
         const int inset = insets[i];
         const QWidget* window = windowOf(tip);
-        QCOMPARE(placeOf(tip), QRect(StateOf(tip).HintLeft() - inset, StateOf(tip).HintTop() - inset,
-                                     StateOf(tip).HintWidth() + 2 * inset, StateOf(tip).HintHeight() + 2 * inset));
+        QCOMPARE(placeOf(tip),
+                 QRect(StateOf(tip).HintLeft() - inset, StateOf(tip).HintTop() - inset,
+                       StateOf(tip).HintWidth() + 2 * inset,
+                       StateOf(tip).HintHeight() + 2 * inset));
         QCOMPARE(qRound(window->windowOpacity() * 255), alphas[i]);
         QCOMPARE(StateOf(tip).Bitmap()->Width(), StateOf(tip).HintWidth() + 2 * inset);
     }
@@ -300,8 +302,10 @@ void TestLumatip::growthAtInsetSevenSwellsSevenPixels() {
     f.requestHint(edit1Hint);
     f.tick(4);
     const TLumatip& tip = *f.tip;
-    QCOMPARE(placeOf(tip).topLeft(), QPoint(StateOf(tip).HintLeft() - 7, StateOf(tip).HintTop() - 7));
-    QCOMPARE(placeOf(tip).size(), QSize(StateOf(tip).HintWidth() + 14, StateOf(tip).HintHeight() + 14));
+    QCOMPARE(placeOf(tip).topLeft(),
+             QPoint(StateOf(tip).HintLeft() - 7, StateOf(tip).HintTop() - 7));
+    QCOMPARE(placeOf(tip).size(),
+             QSize(StateOf(tip).HintWidth() + 14, StateOf(tip).HintHeight() + 14));
 }
 
 void TestLumatip::windowRegionIsExactlyTheWindow_data() {

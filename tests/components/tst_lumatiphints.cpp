@@ -7,6 +7,7 @@
 #include "LumatipHintsComponent.h"
 #include "TLumatip.h"
 #include "TLumatipState.h"
+#include "TZelvarGradient.h"
 #include "app/TApplication.h"
 #include "graphics/TFont.h"
 #include "timers/TTimer.h"
@@ -73,7 +74,8 @@ QPoint centreOf(const QWidget* widget) {
 }
 
 THintWindow* hintWindow(const TLumatip* tip) {
-    return tip == nullptr ? nullptr : qobject_cast<THintWindow*>(WindowWidget(StateOf(tip).HintWindow()));
+    return tip == nullptr ? nullptr
+                          : qobject_cast<THintWindow*>(WindowWidget(StateOf(tip).HintWindow()));
 }
 
 int colourDistance(QRgb a, QRgb b) {
@@ -124,6 +126,10 @@ private slots:
     void propertyRoundTripsNotifiesAndTakesEffect_data();
     void propertyRoundTripsNotifiesAndTakesEffect();
     void unsetPropertiesFollowTheDesktop();
+    void resetFollowsTheDesktopAgain_data();
+    void resetFollowsTheDesktopAgain();
+    void fontFamilyPassesAsUnicode_data();
+    void fontFamilyPassesAsUnicode();
     void signalsCarryTheHintsTexts();
     void deletingGivesQtsTooltipBack();
     void disablingGivesQtsTooltipBackAndEnablingTakesItAgain();
@@ -385,6 +391,121 @@ void TestLumatipHints::unsetPropertiesFollowTheDesktop() {
     QCOMPARE(textColor.count(), 2);
 }
 
+// What the component draws for a property, to tell the desktop's value from a set one.
+QVariant drawn(const TLumatip& tip, const QByteArray& property) {
+    const auto font = [](const TFont& f) {
+        return QStringLiteral("%1 %2 %3")
+            .arg(f.Family())
+            .arg(f.Height())
+            .arg(f.Style().Contains(fsBold));
+    };
+    if (property == "showDelay")
+        return tip.ShowDelay();
+    if (property == "opacity")
+        return tip.AlphaValue();
+    if (property == "frameColor")
+        return tip.RectColor();
+    if (property == "gradient") {
+        QVariantList stops;
+        for (std::uint32_t i = 0; i < tip.BkGradient()->Count(); ++i)
+            stops << tip.BkGradient()->Position(i) << tip.BkGradient()->Color(i);
+        return stops;
+    }
+    if (property == "headerFont")
+        return font(*tip.HeaderFont());
+    if (property == "textFont")
+        return font(*tip.TextFont());
+    if (property == "textColor")
+        return tip.TextFont()->Color();
+    if (property == "headerColor")
+        return tip.HeaderFont()->Color();
+    return {};
+}
+
+void TestLumatipHints::resetFollowsTheDesktopAgain_data() {
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QVariant>("value");
+    // Whether the darker palette (or, for fonts, another tooltip font) moves the desktop's value.
+    QTest::addColumn<bool>("followsPalette");
+
+    const QFont serif(QStringLiteral("Noto Serif"), 20);
+    QTest::newRow("showDelay") << QByteArray("showDelay") << QVariant(400) << false;
+    QTest::newRow("opacity") << QByteArray("opacity") << QVariant(0.5) << false;
+    QTest::newRow("frameColor") << QByteArray("frameColor") << QVariant(QColor(0, 0, 255)) << true;
+    QTest::newRow("gradient") << QByteArray("gradient")
+                              << QVariant::fromValue(QGradientStops{{0.0, QColor(0x10, 0x60, 0x30)},
+                                                                    {1.0, QColor(Qt::white)}})
+                              << true;
+    QTest::newRow("headerFont") << QByteArray("headerFont") << QVariant(serif) << true;
+    QTest::newRow("textFont") << QByteArray("textFont") << QVariant(serif) << true;
+    QTest::newRow("textColor") << QByteArray("textColor") << QVariant(QColor(0xc0, 0, 0)) << true;
+    QTest::newRow("headerColor") << QByteArray("headerColor") << QVariant(QColor(0, 0x80, 0))
+                                 << true;
+}
+
+// A reset goes back to the desktop's value, in what reads back and in what is drawn, notifies
+// once, and from then on follows the desktop's changes again.
+void TestLumatipHints::resetFollowsTheDesktopAgain() {
+    QFETCH(QByteArray, property);
+    QFETCH(QVariant, value);
+    QFETCH(bool, followsPalette);
+
+    startProgram();
+    QApplication::setPalette(palette(QColor(0xff, 0xff, 0xdc), Qt::black));
+    QVERIFY(startHints());
+    QTRY_VERIFY(tip() != nullptr);
+    const QMetaProperty meta =
+        hints->metaObject()->property(hints->metaObject()->indexOfProperty(property));
+    QVERIFY(meta.isResettable());
+    const QVariant desktop = hints->property(property);
+    const QVariant desktopDrawn = drawn(*tip(), property);
+
+    QVERIFY(hints->setProperty(property, value));
+    QVERIFY(drawn(*tip(), property) != desktopDrawn);
+    QSignalSpy notified(hints.data(), meta.notifySignal());
+    QVERIFY(meta.reset(hints.data()));
+    QCOMPARE(hints->property(property), desktop);
+    QCOMPARE(drawn(*tip(), property), desktopDrawn);
+    QCOMPARE(notified.count(), 1);
+    QCOMPARE(notified.first().first(), desktop);
+    QVERIFY(meta.reset(hints.data()));
+    QCOMPARE(notified.count(), 1);
+
+    if (!followsPalette)
+        return;
+    if (property.endsWith("Font")) {
+        const QFont other(QStringLiteral("Noto Sans Mono"), 15);
+        QToolTip::setFont(other);
+        QCOMPARE(hints->property(property).value<QFont>().family(), other.family());
+    } else {
+        QApplication::setPalette(palette(QColor(0x31, 0x36, 0x3b), QColor(0xfc, 0xfc, 0xfc)));
+        QVERIFY(hints->property(property) != desktop);
+        QVERIFY(drawn(*tip(), property) != desktopDrawn);
+    }
+}
+
+void TestLumatipHints::fontFamilyPassesAsUnicode_data() {
+    QTest::addColumn<QString>("family");
+    QTest::newRow("Latin-1") << QStringLiteral("Noto Serif");
+    QTest::newRow("Greek and CJK") << QStringLiteral("Γραμματοσειρά 字体");
+    QTest::newRow("beyond the BMP") << QStringLiteral("Fraktur \U0001D509\U0001D51E");
+}
+
+// A family the code page cannot hold reaches the drawing font whole, for body and header.
+void TestLumatipHints::fontFamilyPassesAsUnicode() {
+    QFETCH(QString, family);
+
+    startProgram();
+    QVERIFY(startHints());
+    QTRY_VERIFY(tip() != nullptr);
+    hints->setTextFont(QFont(family, 12));
+    hints->setHeaderFont(QFont(family, 12));
+    QCOMPARE(hints->textFont().family(), family);
+    QCOMPARE(tip()->TextFont()->Family(), family);
+    QCOMPARE(tip()->TextFont()->ToQFont().family(), family);
+    QCOMPARE(tip()->HeaderFont()->ToQFont().family(), family);
+}
+
 void TestLumatipHints::signalsCarryTheHintsTexts() {
     startProgram();
     QVERIFY(startHints());
@@ -519,7 +640,8 @@ void TestLumatipHints::firstPictureFollowsTheDesktopsEffects() {
     QTRY_VERIFY(firstOpacity >= 0);
     app->removeEventFilter(&watch);
 
-    const QRect rest(StateOf(tip()).HintLeft(), StateOf(tip()).HintTop(), StateOf(tip()).HintWidth(), StateOf(tip()).HintHeight());
+    const QRect rest(StateOf(tip()).HintLeft(), StateOf(tip()).HintTop(),
+                     StateOf(tip()).HintWidth(), StateOf(tip()).HintHeight());
     QCOMPARE(firstGeometry == rest, !animate);
     QCOMPARE(qRound(firstOpacity * MaxAlpha) == MaxAlpha, !fade);
     // Neither effect: the finished hint is up as the hint is announced, and no tick follows.

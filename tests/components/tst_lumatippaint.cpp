@@ -105,7 +105,8 @@ void TestLumatipPaint::measuresWithTheComponentsFonts() {
     const int bodyLine = body.ascent() + body.descent();
     QCOMPARE(StateOf(tip).HeaderHeight(), headerLine);
     QCOMPARE(StateOf(tip).FullHeight(), headerLine + bodyLine + HintLayout::Margin);
-    QCOMPARE(StateOf(tip).FullWidth(), body.horizontalAdvance("This is Edit1") + HintLayout::Margin);
+    QCOMPARE(StateOf(tip).FullWidth(),
+             body.horizontalAdvance("This is Edit1") + HintLayout::Margin);
     QCOMPARE(StateOf(tip).HintWidth(), StateOf(tip).FullWidth());
 
     // A long body wraps at 1024 pixels, so the hint is never wider than 1032.
@@ -166,7 +167,8 @@ void TestLumatipPaint::insetMovesOnlyTheText() {
     tip.PaintHDC(w, h, 0, 0);
     const QRect atRest = textBounds(StateOf(tip).Bitmap()->Image(), backgroundOf(tip, w, h));
     tip.PaintHDC(w + 14, h + 14, 7, 7);
-    const QRect swollen = textBounds(StateOf(tip).Bitmap()->Image(), backgroundOf(tip, w + 14, h + 14));
+    const QRect swollen =
+        textBounds(StateOf(tip).Bitmap()->Image(), backgroundOf(tip, w + 14, h + 14));
     QVERIFY(!atRest.isEmpty());
     QCOMPARE(swollen, atRest.translated(7, 7));
     // Header on top, body below it: text reaches below the header's line.
@@ -376,8 +378,8 @@ void TestLumatipPaint::richTextIsParsedOncePerHint() {
         f.tip->OnExpandTimer(nullptr);
     const std::uint64_t expanded = texts.Layouts();
     for (int inset = 0; inset < HintLayout::AnimSwell; ++inset)
-        f.tip->PaintHDC(StateOf(f.tip).HintWidth() + 2 * inset, StateOf(f.tip).HintHeight() + 2 * inset, inset,
-                        inset);
+        f.tip->PaintHDC(StateOf(f.tip).HintWidth() + 2 * inset,
+                        StateOf(f.tip).HintHeight() + 2 * inset, inset, inset);
     QCOMPARE(texts.Layouts(), expanded);
     QCOMPARE(texts.DocumentsBuilt(), documents + 1);
 
@@ -385,7 +387,8 @@ void TestLumatipPaint::richTextIsParsedOncePerHint() {
         QAccessible::queryAccessibleInterface(WindowWidget(StateOf(f.tip).HintWindow()));
     QVERIFY(accessible != nullptr);
     QCOMPARE(accessible->text(QAccessible::Name),
-             HintLayout::AccessibleQtText(StateOf(f.tip).Header(), QtPlainText(StateOf(f.tip).Text(), true)));
+             HintLayout::AccessibleQtText(StateOf(f.tip).Header(),
+                                          QtPlainText(StateOf(f.tip).Text(), true)));
 }
 
 QTEST_MAIN(TestLumatipPaint)

@@ -3,7 +3,8 @@
 
 Every symbol a library exports in the package's namespaces (classlib, lumatip) must belong to a
 class, function or variable that an installed header declares, or to one that a header kept in the
-build marks as a test-only export (CLASSLIB_TEST_EXPORT, LUMATIP_TEST_EXPORT), when the build
+build marks as a test-only export (CLASSLIB_TEST_EXPORT, LUMATIP_TEST_EXPORT,
+LUMATIPHINTS_TEST_EXPORT), when the build
 makes the project's own programs; every name an installed header marks for export must be
 exported. Symbols outside those namespaces may only belong to a class that an installed header
 declares in the global namespace with its export mark (the Qt face, LumatipHints), or be other
@@ -167,12 +168,12 @@ def main():
     parser.add_argument("libraries", nargs="+")
     args = parser.parse_args()
 
-    include = os.path.join(args.prefix, "include", "lumatip")
+    includes = [os.path.join(args.prefix, "include", folder) for folder in ("lumatip", "LumatipHints")]
     installed = set()
     installed_exported = set()
     installed_classes = set()  # global classes of the Qt face: they have out-of-line members
     namespaces = set(NAMESPACE_ROOTS)
-    for folder, _, files in os.walk(include):
+    for folder, _, files in (walked for include in includes for walked in os.walk(include)):
         for f in files:
             if f.endswith(".h"):
                 path = os.path.join(folder, f)
@@ -224,7 +225,7 @@ def main():
         for symbol in imported_symbols(library):
             name = owner(symbol, namespaces)
             if name is not None and name not in installed:
-                failures.append(f"{os.path.basename(library)} takes {symbol} from the other library, "
+                failures.append(f"{os.path.basename(library)} takes {symbol} from another library, "
                                 f"but no installed header declares {name}")
     for name in sorted(installed_classes - exported):
         failures.append(f"{name} is marked for export in an installed header but not exported")

@@ -198,8 +198,8 @@ void TestQtTexts::textShowsExactly() {
 
     // Drawn: ink across the body's lines, from its left edge to (nearly) its right edge.
     const QImage& picture = hint->Picture();
-    const auto [first, last] =
-        inkColumns(picture, StateOf(tip).HeaderHeight() + kInset, StateOf(tip).HintHeight() - kInset);
+    const auto [first, last] = inkColumns(picture, StateOf(tip).HeaderHeight() + kInset,
+                                          StateOf(tip).HintHeight() - kInset);
     QVERIFY2(first <= kInset + 3, qPrintable(QString::number(first)));
     QVERIFY2(last >= kInset + qtWidthOf(body, tip->TextFont()->ToQFont(), rich) * 3 / 4,
              qPrintable(QString::number(last)));
@@ -228,7 +228,8 @@ void TestQtTexts::rightToLeftTextIsAlignedAsQtAlignsIt() {
     restOnButton();
     QCOMPARE(StateOf(tip).Request().Direction, direction);
 
-    const QImage& picture = qobject_cast<THintWindow*>(WindowWidget(StateOf(tip).HintWindow()))->Picture();
+    const QImage& picture =
+        qobject_cast<THintWindow*>(WindowWidget(StateOf(tip).HintWindow()))->Picture();
     if (qEnvironmentVariableIsSet("LUMATIP_SAVE_PICTURES"))
         picture.save(QStringLiteral("/tmp/rtl-%1.png").arg(int(direction)));
     const int lineHeight = QFontMetrics(tip->TextFont()->ToQFont()).height();

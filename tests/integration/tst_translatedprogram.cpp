@@ -85,7 +85,8 @@ void TestTranslatedProgram::toolTipsOfQtsWidgetsShowTranslated() {
         QCursor::setPos(button->mapToGlobal(button->rect().center()));
         QTRY_VERIFY(StateOf(tip).HintWindow() != 0);
         QCOMPARE(StateOf(tip).Text(), translated);
-        QCOMPARE(classlib::win32::WindowWidget(StateOf(tip).HintWindow())->accessibleName(), translated);
+        QCOMPARE(classlib::win32::WindowWidget(StateOf(tip).HintWindow())->accessibleName(),
+                 translated);
         QVERIFY(!QToolTip::isVisible());
         // Off the buttons, so that the next one's hint is a new one.
         QCursor::setPos(dialog.mapToGlobal(QPoint(dialog.width() / 2, dialog.height() - 5)));

@@ -142,7 +142,8 @@ void TestBadHint::hugeTextsRunAWholeHint() {
     const int screenHeight = Application->Screen().Height();
     QCOMPARE(StateOf(f.tip).FullWidth(),
              std::min(std::max(header.cx, body.cx) + HintLayout::Margin, screenWidth));
-    QCOMPARE(StateOf(f.tip).FullHeight(), std::min(header.cy + body.cy + HintLayout::Margin, screenHeight));
+    QCOMPARE(StateOf(f.tip).FullHeight(),
+             std::min(header.cy + body.cy + HintLayout::Margin, screenHeight));
 
     f.tick(GrowthTicks);
     QCOMPARE(StateOf(f.tip).AnimStep(), 0);

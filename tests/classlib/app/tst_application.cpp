@@ -171,7 +171,8 @@ void TestApplication::exceptionInOnExceptionStaysInside() {
         throw Exception("again");
     });
     // A warning of the category "lumatip": the test fails where it does not come.
-    QTest::ignoreMessage(QtWarningMsg, "tst_application: exception in the exception handler: again");
+    QTest::ignoreMessage(QtWarningMsg,
+                         "tst_application: exception in the exception handler: again");
     // Both are noexcept: an exception that got out would end the test program here.
     CallGuarded([] { throw Exception("first"); });
     app->HandleException(nullptr); // no error: the handler is not called
