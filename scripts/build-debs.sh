@@ -57,5 +57,5 @@ if command -v lintian >/dev/null; then
   lintian --info --display-info "$changes" >"$out/lintian.log" 2>&1 || true
   echo "lintian: $(grep -c '^E:' "$out/lintian.log") errors, $(grep -c '^W:' "$out/lintian.log") warnings (log: $out/lintian.log)"
   grep -E '^[EW]:' "$out/lintian.log" || true
-  ! grep -q '^E:' "$out/lintian.log"
+  if grep -q '^E:' "$out/lintian.log"; then exit 1; fi
 fi

@@ -4,7 +4,7 @@
 # scripts/run-demo.sh as root without a display. Passes when the demo's screenshot is a PNG.
 # Prints each step's time and what was downloaded.
 #
-# Usage: scripts/check-fresh-debian.sh [--suite NAME] [--fresh] [--reuse] [--test | --unit-e2e | --wayland | --packages] [--take PATH]... [DIR]
+# Usage: scripts/check-fresh-debian.sh [--suite NAME] [--fresh] [--reuse] [--test | --unit-e2e | --wayland | --packages [--debs DEBS]] [--take PATH]... [DIR]
 #   DIR           holds the root and its saved base (minbase + git); default build/fresh-<suite>
 #   --suite NAME  the Debian suite: bookworm (Debian 12, the default) or trixie (Debian 13)
 #   --fresh       debootstrap again; otherwise a saved base is unpacked, which downloads nothing
@@ -19,6 +19,8 @@
 #                 with lintian), install them with apt in a second fresh root, build programs
 #                 against them (tests/install/debs/installed_debs.sh), see a hint over Qt's designer
 #                 through the plugins, then purge them and find nothing of them left
+#   --debs DEBS   with --packages: take the packages in folder DEBS (scripts/build-debs.sh's
+#                 build/deb) instead of building them in the root
 #   --take PATH   copy PATH from the working tree over the clone, to check changes not committed yet
 # Needs root and debootstrap.
 set -euo pipefail
@@ -44,11 +46,12 @@ run_tests=false
 run_unit_e2e=false
 run_wayland=false
 run_packages=false
+prebuilt_debs=""
 take=()
 declare -a report=()
 
 usage() {
-  sed -n '7,23s/^# \{0,1\}//p' "$0" >&2
+  sed -n '7,25s/^# \{0,1\}//p' "$0" >&2
   exit 2
 }
 
@@ -72,6 +75,12 @@ parse_args() {
       --unit-e2e) run_unit_e2e=true ;;
       --wayland) run_wayland=true ;;
       --packages) run_packages=true ;;
+      --debs)
+        [ $# -ge 2 ] || usage
+        compgen -G "$2/*.deb" >/dev/null || die "--debs $2: no .deb files there"
+        prebuilt_debs=$(cd "$2" && pwd)
+        shift
+        ;;
       --suite)
         [ $# -ge 2 ] || usage
         [[ " $known_suites " == *" $2 "* ]] || die "--suite $2: one of $known_suites"
@@ -93,6 +102,7 @@ parse_args() {
   done
   if $fresh && $reuse; then die "--fresh and --reuse exclude each other"; fi
   if $run_tests && { $run_unit_e2e || $run_wayland; }; then die "--test already runs what --unit-e2e and --wayland run"; fi
+  if [ -n "$prebuilt_debs" ] && ! $run_packages; then die "--debs goes with --packages"; fi
   if $run_packages && { $run_tests || $run_unit_e2e || $run_wayland || $reuse; }; then
     die "--packages runs alone, in new roots"
   fi
@@ -321,11 +331,22 @@ build_packages() {
   mkdir -p "$dir/debs"
   cp "$root$project/$debs_dir"/*.deb "$root$project/$debs_dir/lintian.log" "$dir/debs/"
   report+=("  $(grep '^lintian:' "$log")")
+  report_package_sizes
+}
+
+report_package_sizes() {
   local deb
   for deb in "$dir/debs"/*.deb; do
     report+=("$(printf '    %-44s %6d kB, %6d kB installed' "$(basename "$deb")" $(($(stat -c %s "$deb") / 1000)) \
       "$(dpkg-deb -f "$deb" Installed-Size)")")
   done
+}
+
+take_packages() {
+  rm -rf "$dir/debs"
+  mkdir -p "$dir/debs"
+  cp "$prebuilt_debs"/*.deb "$dir/debs/"
+  report_package_sizes
 }
 
 # The names of the packages built, from their files.
@@ -391,7 +412,11 @@ purge_packages() {
 run_packages_check() {
   mount_root
   step "git clone of HEAD" clone_project
-  step "build the packages (build-dep, dpkg-buildpackage, lintian)" build_packages
+  if [ -n "$prebuilt_debs" ]; then
+    step "the packages of $prebuilt_debs" take_packages
+  else
+    step "build the packages (build-dep, dpkg-buildpackage, lintian)" build_packages
+  fi
   step "a second root from the saved base" prepare_install_root
   step "git clone of HEAD into it" clone_project
   step "apt-get install ./*.deb and the tools" install_packages
