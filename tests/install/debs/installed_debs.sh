@@ -105,8 +105,8 @@ cat >"$work/form.ui" <<'UI'
 UI
 designer_args=(-style lumatip "$work/form.ui")
 expect_hint_in_designer "designer -style lumatip"
-plugin_dir=$(dirname "$(dpkg -L qt6-lumatip-plugins | grep '/styles/liblumatipstyle.so$')")/..
-if [ -d "$plugin_dir/generic" ]; then
+# Qt's own generic plugins share the folder: the package's list tells whether ours is there.
+if dpkg -L qt6-lumatip-plugins | grep -q '/generic/liblumatipgeneric\.so$'; then
   designer_args=("$work/form.ui")
   expect_hint_in_designer "QT_QPA_GENERIC_PLUGINS=lumatip designer" QT_QPA_GENERIC_PLUGINS=lumatip
 else
