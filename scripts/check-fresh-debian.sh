@@ -384,7 +384,7 @@ install_packages() {
 }
 
 use_packages() {
-  in_project "tests/install/debs/installed_debs.sh /root/installed-debs" 2>&1 | tee "$dir/installed-debs.log"
+  in_project "tests/install/debs/installed_debs.sh /root/installed-debs" 2>&1 | tee "$dir/installed-debs.log" || true
   [ "$(tail -n 1 "$dir/installed-debs.log")" = PASS ] || die "FAILED: tests/install/debs/installed_debs.sh; log: $dir/installed-debs.log"
 }
 
