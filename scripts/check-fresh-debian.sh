@@ -451,7 +451,7 @@ main() {
     echo "=== summary"
     print_report
     echo "total: $((SECONDS - total_start)) s; roots: $root, $dir/root"
-    echo "passed ($suite): the packages built, lintian found no error, they installed, programs built against them, a hint showed over designer, and they purged cleanly"
+    echo "passed ($suite): $([ -n "$prebuilt_debs" ] && echo "the packages of $prebuilt_debs" || echo "the packages built, lintian found no error, they") installed, programs built against them, a hint showed over designer, and they purged cleanly"
     return
   fi
 
