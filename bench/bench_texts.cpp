@@ -232,7 +232,7 @@ void richMegabyteGrowthTick(benchmark::State& state) {
     const LumatipSide side; // the application object comes and goes with it
     TLumatip tip(nullptr);
     Application->SetHintText(html, THintDialect::Qt);
-    TLumatipState::SetRequest(*tip, Application->MakeHintRequest(nullptr, TPoint{}));
+    TLumatipState::SetRequest(tip, Application->MakeHintRequest(nullptr, TPoint{}));
     tip.HintParser();
     tip.MeasureHint();
     const int w = StateOf(tip).HintWidth() + 2 * FrameInset;

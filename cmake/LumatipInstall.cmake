@@ -64,6 +64,7 @@ else()
 endif()
 # The prefix as seen from the file itself, so that `cmake --install --prefix` moves it too.
 file(RELATIVE_PATH LUMATIP_PC_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+string(REGEX REPLACE "/$" "" LUMATIP_PC_PREFIX "${LUMATIP_PC_PREFIX}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/lumatip-hints.pc.in
   ${PROJECT_BINARY_DIR}/lumatip-hints.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/lumatip-hints.pc

@@ -52,7 +52,7 @@
  * The header needs C++17 and Qt 6 Widgets, and builds with QT_NO_KEYWORDS and the QT_NO_CAST_*
  * definitions.
  *
- * @since 0.1 Every member of the class is there since 0.1.
+ * @since 0.1 (as is every member of the class)
  */
 class LUMATIPHINTS_EXPORT LumatipHints : public QObject {
     Q_OBJECT
