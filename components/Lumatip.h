@@ -1,6 +1,7 @@
 #pragma once
 
-// The unit Lumatip: the hint component and its background gradient.
+/// @file
+/// The unit Lumatip: the hint component TLumatip and its background gradient TZelvarGradient.
 #include "TLumatip.h"
 #include "TZelvarGradient.h"
 

@@ -272,3 +272,54 @@ private:
     class Private;
     std::unique_ptr<Private> d;
 };
+
+// The properties, documented apart from their declarations.
+
+/// @property LumatipHints::enabled
+/// Whether tooltips show as Lumatip hints; see isEnabled().
+
+/// @property LumatipHints::showDelay
+/// Milliseconds the mouse rests before a hint shows; follows the style until set, and again after
+/// resetShowDelay().
+
+/// @property LumatipHints::hideDelay
+/// Milliseconds a hint stays up; see hideDelay().
+
+/// @property LumatipHints::expandDelay
+/// Milliseconds a smart hint shows its header alone; see expandDelay().
+
+/// @property LumatipHints::opacity
+/// The hint's opacity, 0 to 1; follows the style until set, and again after resetOpacity().
+
+/// @property LumatipHints::smart
+/// Whether a hint first shows its header alone; see isSmart().
+
+/// @property LumatipHints::rounded
+/// Whether the hint's corners are rounded; see isRounded().
+
+/// @property LumatipHints::shadow
+/// Whether the hint asks the desktop for a drop shadow; see hasShadow().
+
+/// @property LumatipHints::frame
+/// Whether the hint has a one-pixel frame; see hasFrame().
+
+/// @property LumatipHints::frameColor
+/// The frame's colour; follows the palette until set, and again after resetFrameColor().
+
+/// @property LumatipHints::gradient
+/// The background's colour stops; follow the palette until set, and again after resetGradient().
+
+/// @property LumatipHints::gradientOrientation
+/// The gradient's direction; see gradientOrientation().
+
+/// @property LumatipHints::headerFont
+/// The header's font; follows QToolTip::font() until set, and again after resetHeaderFont().
+
+/// @property LumatipHints::textFont
+/// The body's font; follows QToolTip::font() until set, and again after resetTextFont().
+
+/// @property LumatipHints::textColor
+/// The body's colour; follows the palette until set, and again after resetTextColor().
+
+/// @property LumatipHints::headerColor
+/// The header's colour; follows the palette until set, and again after resetHeaderColor().

@@ -26,115 +26,162 @@ using namespace classlib;
 
 class TZelvarGradient;
 
-// A non-visual component that takes the application's hints over once Init() has run: it shows
-// each hint in its own top-most, translucent, click-through window next to the cursor, with a
-// bold header above the body on a gradient, grows and fades it in, hides it after HideDelay or
-// when the hint text changes, and in Smart mode first shows only the header with " ...".
+/// A non-visual component that takes the application's hints over once Init() has run: it shows
+/// each hint in its own top-most, translucent, click-through window next to the cursor, with a
+/// bold header above the body on a gradient, grows and fades it in, hides it after HideDelay or
+/// when the hint text changes, and in Smart mode first shows only the header with " ...".
 class LUMATIP_EXPORT TLumatip : public TComponent {
 public:
+    /// Creates the component, owned by `owner` (a form, say), with the published defaults; it
+    /// takes no hint over until Init() has run.
     explicit TLumatip(TComponent* owner);
+    /// Hides a hint that is up and gives the application its own hints back.
     ~TLumatip() override;
 
-    // Connects the component to the application's hint machinery. Call once the stored properties
-    // are in place; until then the application shows its own hints. In a program that made only a
-    // QApplication, this also creates the application object and attaches it to the QApplication
-    // (see AttachApplication); raises EOSError where no QApplication runs. Called while the
-    // QApplication is still being built (from Qt's start-up hook for libraries), it does its work
-    // once the application's event loop turns.
+    /// Connects the component to the application's hint machinery. Call once the stored properties
+    /// are in place; until then the application shows its own hints. In a program that made only a
+    /// QApplication, this also creates the application object and attaches it to the QApplication
+    /// (see AttachApplication); raises EOSError where no QApplication runs. Called while the
+    /// QApplication is still being built (from Qt's start-up hook for libraries), it does its work
+    /// once the application's event loop turns.
     void Init();
 
+    /// Milliseconds the mouse rests on a control before its hint shows (published ShowDelay).
     int ShowDelay() const { return FShowDelay; }
-    void SetShowDelay(int value); // below 0 becomes 0; also sets the application's hint pause
+    void SetShowDelay(int value); ///< below 0 becomes 0; also sets the application's hint pause
+    /// Milliseconds a hint stays up (published HideDelay).
     int HideDelay() const { return FHideDelay; }
-    void SetHideDelay(int value); // below 0 becomes 0; 0 = hidden only by a change of the hint
+    void SetHideDelay(int value); ///< below 0 becomes 0; 0 = hidden only by a change of the hint
+    /// Milliseconds a smart hint shows its header alone before it grows (published ExpandDelay).
     int ExpandDelay() const { return FExpandDelay; }
-    void SetExpandDelay(int value); // below 0 becomes 0; 0 = a smart hint never expands
+    void SetExpandDelay(int value); ///< below 0 becomes 0; 0 = a smart hint never expands
+    /// The hint window's constant alpha, 0 (invisible) to 255 (opaque) (published AlphaValue).
     int AlphaValue() const { return FAlphaValue; }
-    void SetAlphaValue(int value); // held to 0..255; shows at the next repaint
+    void SetAlphaValue(int value); ///< held to 0..255; shows at the next repaint
 
+    /// Whether the hint window asks the desktop for a drop shadow (published ShowShadow).
     bool ShowShadow() const { return FShowShadow; }
-    void SetShowShadow(bool value) { FShowShadow = value; } // read once, by Init
+    /// Read once, by Init, unless ShadowPerHint is set.
+    void SetShowShadow(bool value) { FShowShadow = value; }
+    /// Whether the hint's corners are rounded (published Round).
     bool Round() const { return FRound; }
+    /// Takes effect on the next hint.
     void SetRound(bool value) { FRound = value; }
+    /// Whether a hint first shows its header alone with " ..." and grows after ExpandDelay
+    /// (published Smart).
     bool Smart() const { return FSmart; }
+    /// Takes effect on the next hint.
     void SetSmart(bool value) { FSmart = value; }
+    /// Whether the hint has a one-pixel frame in RectColor (published ShowRect).
     bool ShowRect() const { return FShowRect; }
+    /// Takes effect on the next hint.
     void SetShowRect(bool value) { FShowRect = value; }
 
+    /// The header's font (published HeaderFont), owned by the component.
     TFont* HeaderFont() const { return FHeaderFont.get(); }
-    // Copy the attributes, never keeping the caller's font; a null font raises EConvertError
-    // "Cannot assign a nil to a TFont" and leaves the font as it was.
+    /// Copy the attributes, never keeping the caller's font; a null font raises EConvertError
+    /// "Cannot assign a nil to a TFont" and leaves the font as it was.
     void SetHeaderFont(const TFont* font);
+    /// The body's font (published TextFont), owned by the component.
     TFont* TextFont() const { return FTextFont.get(); }
+    /// Copies the attributes as SetHeaderFont does.
     void SetTextFont(const TFont* font);
 
+    /// The background's gradient (published BkGradient), owned by the component; set it up
+    /// through its own setters.
     TZelvarGradient* BkGradient() const { return FBkGradient.get(); }
+    /// The frame's colour (published RectColor); a negative value is a system colour.
     TColor RectColor() const { return FRectColor; }
+    /// Takes effect on the next hint.
     void SetRectColor(TColor value) { FRectColor = value; }
 
+    /// The published properties, which the form loader assigns by name.
     TPublishedProperties Published() override;
+    /// "TLumatip", the class name a form file gives.
     std::string ClassName() const override { return "TLumatip"; }
 
-    // Behaviour for a host that follows the desktop's settings (LumatipHints). All of it is off
-    // by default, and the component then behaves as the rest of this class says.
-    //
-    // Each hint shows at its full size at once instead of swelling: the desktop's tooltip
-    // animation is off. With SkipFade as well, the first picture is the finished hint and no show
-    // tick runs.
-    bool SkipGrowth() const { return FSkipGrowth; }
-    void SetSkipGrowth(bool value) { FSkipGrowth = value; }
-    // Each hint shows at AlphaValue at once instead of fading in: the desktop's tooltip fade is
-    // off.
-    bool SkipFade() const { return FSkipFade; }
-    void SetSkipFade(bool value) { FSkipFade = value; }
-    // A change of ShowShadow reaches the next hint: the window class is registered anew before
-    // each hint, as long as no window of it is left.
-    bool ShadowPerHint() const { return FShadowPerHint; }
-    void SetShadowPerHint(bool value) { FShadowPerHint = value; }
-    // Raised with the component as sender once a hint window has opened, and once it has gone.
-    const TNotifyEvent& OnHintWindowShow() const { return FOnHintWindowShow; }
-    void SetOnHintWindowShow(TNotifyEvent handler) { FOnHintWindowShow = std::move(handler); }
-    const TNotifyEvent& OnHintWindowHide() const { return FOnHintWindowHide; }
-    void SetOnHintWindowHide(TNotifyEvent handler) { FOnHintWindowHide = std::move(handler); }
-    // Hides the hint on screen at once, as the hide timer does: it stays away until the hint text
-    // changes. Nothing happens without a hint on screen.
-    void HideHint();
+    /// @name For a host that follows the desktop's settings
+    /// Behaviour for a host such as LumatipHints. All of it is off by default, and the component
+    /// then behaves as the rest of this class says.
+    ///@{
 
-    // The hint machinery, public so that the application's events and tests can drive it.
+    /// Each hint shows at its full size at once instead of swelling: the desktop's tooltip
+    /// animation is off. With SkipFade as well, the first picture is the finished hint and no show
+    /// tick runs.
+    bool SkipGrowth() const { return FSkipGrowth; }
+    /// Sets SkipGrowth, from the next hint on.
+    void SetSkipGrowth(bool value) { FSkipGrowth = value; }
+    /// Each hint shows at AlphaValue at once instead of fading in: the desktop's tooltip fade is
+    /// off.
+    bool SkipFade() const { return FSkipFade; }
+    /// Sets SkipFade, from the next hint on.
+    void SetSkipFade(bool value) { FSkipFade = value; }
+    /// A change of ShowShadow reaches the next hint: the window class is registered anew before
+    /// each hint, as long as no window of it is left.
+    bool ShadowPerHint() const { return FShadowPerHint; }
+    /// Sets ShadowPerHint.
+    void SetShadowPerHint(bool value) { FShadowPerHint = value; }
+    /// Raised with the component as sender once a hint window has opened.
+    const TNotifyEvent& OnHintWindowShow() const { return FOnHintWindowShow; }
+    /// Sets the handler; an empty one raises nothing.
+    void SetOnHintWindowShow(TNotifyEvent handler) { FOnHintWindowShow = std::move(handler); }
+    /// Raised with the component as sender once a hint window has gone.
+    const TNotifyEvent& OnHintWindowHide() const { return FOnHintWindowHide; }
+    /// Sets the handler; an empty one raises nothing.
+    void SetOnHintWindowHide(TNotifyEvent handler) { FOnHintWindowHide = std::move(handler); }
+    /// Hides the hint on screen at once, as the hide timer does: it stays away until the hint text
+    /// changes. Nothing happens without a hint on screen.
+    void HideHint();
+    ///@}
+
+    /// @name The hint machinery
+    /// Public so that the application's events and tests can drive it.
+    ///@{
+
+    /// The application's show-hint event: takes the hint over from the application's own.
     void OnShowHint(std::string& hintStr, bool& canShow, THintInfo& hintInfo);
+    /// The application's hint-changed event: a new hint text hides the hint that is up.
     void OnHint(TObject* sender);
+    /// A tick of the show animation: the hint grows and fades in.
     void OnShowTimer(TObject* sender);
+    /// The expand delay ran out: a smart hint grows to its full text.
     void OnExpandTimer(TObject* sender);
+    /// The hide delay ran out: the hint goes until the hint text changes.
     void OnHideTimer(TObject* sender);
 
-    // Builds the hint from the application's current hint text at the cursor and opens its
-    // window. The window belongs to the program's focus window; on Wayland, where a hint needs a
-    // window to belong to, it does not show while the program has no visible focus window.
+    /// Builds the hint from the application's current hint text at the cursor and opens its
+    /// window. The window belongs to the program's focus window; on Wayland, where a hint needs a
+    /// window to belong to, it does not show while the program has no visible focus window.
     void ShowLumatip();
-    // The same for a hint handed down as a whole: its text, dialect, control, cursor, monitor and
-    // the window it belongs to come from `request`, nothing from the application.
+    /// The same for a hint handed down as a whole: its text, dialect, control, cursor, monitor and
+    /// the window it belongs to come from `request`, nothing from the application.
     void ShowLumatip(const THintRequest& request);
-    // Splits the request's text into FHeader and FText by the rules of its dialect.
+    /// Splits the request's text into FHeader and FText by the rules of its dialect.
     void HintParser();
-    // Measures header and body with their fonts, sets the full and the first-shown size and
-    // places the hint at the request's cursor.
+    /// Measures header and body with their fonts, sets the full and the first-shown size and
+    /// places the hint at the request's cursor.
     void MeasureHint();
-    // Sets FLeft and FTop for a hint of that size next to the request's cursor, within its
-    // monitor, and FBitmap's device pixel ratio to that monitor's.
+    /// Sets FLeft and FTop for a hint of that size next to the request's cursor, within its
+    /// monitor, and FBitmap's device pixel ratio to that monitor's.
     void GetCursorPosition(int width, int height);
-    // Paints the whole hint into FBitmap at W x H, its text moved by (X, Y).
+    /// Paints the whole hint into FBitmap at W x H, its text moved by (X, Y).
     void PaintHDC(int W, int H, int X, int Y);
+    ///@}
 
-    // The window class of the hint windows; registering it again fails harmlessly.
+    /// The window class of the hint windows; registering it again fails harmlessly.
     static constexpr const char* WindowClassName = "LumatipClass";
+    /// The hint windows' title.
     static constexpr const char* WindowTitle = "Lumatip";
 
-    // Defaults of the published properties; form files leave out values equal to them.
-    static constexpr int DefaultShowDelay = 1000;
-    static constexpr int DefaultHideDelay = 10000;
-    static constexpr int DefaultExpandDelay = 2000;
-    static constexpr int DefaultAlphaValue = 220;
-    static constexpr TColor DefaultRectColor = 0x808080;
+    /// @name Defaults of the published properties
+    /// Form files leave out values equal to them.
+    ///@{
+    static constexpr int DefaultShowDelay = 1000;        ///< ShowDelay's
+    static constexpr int DefaultHideDelay = 10000;       ///< HideDelay's
+    static constexpr int DefaultExpandDelay = 2000;      ///< ExpandDelay's
+    static constexpr int DefaultAlphaValue = 220;        ///< AlphaValue's
+    static constexpr TColor DefaultRectColor = 0x808080; ///< RectColor's
+    ///@}
 
 private:
     // The hint state as the Qt face, the tests and the tools of this build read it.

@@ -4,7 +4,7 @@
 # scripts/run-demo.sh as root without a display. Passes when the demo's screenshot is a PNG.
 # Prints each step's time and what was downloaded.
 #
-# Usage: scripts/check-fresh-debian.sh [--suite NAME] [--fresh] [--reuse] [--test | --unit-e2e | --wayland] [--take PATH]... [DIR]
+# Usage: scripts/check-fresh-debian.sh [--suite NAME] [--fresh] [--reuse] [--test | --unit-e2e | --wayland | --packages [--debs DEBS]] [--take PATH]... [DIR]
 #   DIR           holds the root and its saved base (minbase + git); default build/fresh-<suite>
 #   --suite NAME  the Debian suite: bookworm (Debian 12, the default) or trixie (Debian 13)
 #   --fresh       debootstrap again; otherwise a saved base is unpacked, which downloads nothing
@@ -15,6 +15,12 @@
 #   --wayland     also run scripts/setup.sh, then the Wayland tests of the sanitizer stage (preset
 #                 asan) and the demo's Wayland end-to-end test in both presets: the part of
 #                 scripts/test.sh that the machine's graphics stack can fail
+#   --packages    instead of the demo: build the Debian packages in the root (scripts/build-debs.sh,
+#                 with lintian), install them with apt in a second fresh root, build programs
+#                 against them (tests/install/debs/installed_debs.sh), see a hint over Qt's designer
+#                 through the plugins, then purge them and find nothing of them left
+#   --debs DEBS   with --packages: take the packages in folder DEBS (scripts/build-debs.sh's
+#                 build/deb) instead of building them in the root
 #   --take PATH   copy PATH from the working tree over the clone, to check changes not committed yet
 # Needs root and debootstrap.
 set -euo pipefail
@@ -39,11 +45,13 @@ reuse=false
 run_tests=false
 run_unit_e2e=false
 run_wayland=false
+run_packages=false
+prebuilt_debs=""
 take=()
 declare -a report=()
 
 usage() {
-  sed -n '7,19s/^# \{0,1\}//p' "$0" >&2
+  sed -n '7,25s/^# \{0,1\}//p' "$0" >&2
   exit 2
 }
 
@@ -66,6 +74,13 @@ parse_args() {
       --test) run_tests=true ;;
       --unit-e2e) run_unit_e2e=true ;;
       --wayland) run_wayland=true ;;
+      --packages) run_packages=true ;;
+      --debs)
+        [ $# -ge 2 ] || usage
+        compgen -G "$2/*.deb" >/dev/null || die "--debs $2: no .deb files there"
+        prebuilt_debs=$(cd "$2" && pwd)
+        shift
+        ;;
       --suite)
         [ $# -ge 2 ] || usage
         [[ " $known_suites " == *" $2 "* ]] || die "--suite $2: one of $known_suites"
@@ -87,6 +102,10 @@ parse_args() {
   done
   if $fresh && $reuse; then die "--fresh and --reuse exclude each other"; fi
   if $run_tests && { $run_unit_e2e || $run_wayland; }; then die "--test already runs what --unit-e2e and --wayland run"; fi
+  if [ -n "$prebuilt_debs" ] && ! $run_packages; then die "--debs goes with --packages"; fi
+  if $run_packages && { $run_tests || $run_unit_e2e || $run_wayland || $reuse; }; then
+    die "--packages runs alone, in new roots"
+  fi
   # Debian 12 keeps the folder it always had, so that its saved base is found again.
   if [ -z "$dir" ]; then
     if [ "$suite" = bookworm ]; then dir=build/fresh-debian; else dir=build/fresh-$suite; fi
@@ -94,6 +113,7 @@ parse_args() {
   mkdir -p "$dir"
   dir=$(cd "$dir" && pwd)
   root=$dir/root
+  install_root=$dir/root-install
   base=$dir/base.tar
 }
 
@@ -296,6 +316,114 @@ report_downloads() {
   report+=("  downloaded: ${need:-nothing} by apt's count; $(megabytes $(($(apt_cache_bytes) - $1))) of packages added to the apt cache")
 }
 
+# The Debian packages, built in the root from the clone with their build dependencies and lintian.
+debs_dir=build/deb
+build_packages() {
+  local log=$dir/build-debs.log
+  { in_root apt-get update -q && in_root apt-get install -y -q --no-install-recommends lintian; } >"$log" 2>&1 ||
+    { tail -n 20 "$log" >&2; die "installing lintian failed; log: $log"; }
+  if ! in_project "DEB_BUILD_OPTIONS='nocheck parallel=\$(nproc)' scripts/build-debs.sh --install-deps" >>"$log" 2>&1; then
+    tail -n 30 "$log" >&2
+    die "FAILED: scripts/build-debs.sh; log: $log, $root$project/$debs_dir/build.log"
+  fi
+  cat "$log"
+  rm -rf "$dir/debs"
+  mkdir -p "$dir/debs"
+  cp "$root$project/$debs_dir"/*.deb "$root$project/$debs_dir/lintian.log" "$dir/debs/"
+  report+=("  $(grep '^lintian:' "$log")")
+  report_package_sizes
+}
+
+report_package_sizes() {
+  local deb
+  for deb in "$dir/debs"/*.deb; do
+    report+=("$(printf '    %-44s %6d kB, %6d kB installed' "$(basename "$deb")" $(($(stat -c %s "$deb") / 1000)) \
+      "$(dpkg-deb -f "$deb" Installed-Size)")")
+  done
+}
+
+take_packages() {
+  rm -rf "$dir/debs"
+  mkdir -p "$dir/debs"
+  cp "$prebuilt_debs"/*.deb "$dir/debs/"
+  report_package_sizes
+}
+
+# The names of the packages built, from their files.
+package_names() {
+  local deb
+  for deb in "$dir/debs"/*.deb; do dpkg-deb -f "$deb" Package; done
+}
+
+# A second root from the saved base, with the packages and the downloads of the build root, so
+# that apt fetches only what the build did not need.
+prepare_install_root() {
+  local build_root=$root
+  unmount_root
+  root=$install_root
+  restore_base
+  mkdir -p "$root/root/debs"
+  cp "$dir/debs"/*.deb "$root/root/debs/"
+  find "$build_root/var/cache/apt/archives" -maxdepth 1 -name '*.deb' -exec cp -t "$root/var/cache/apt/archives/" {} +
+  mount_root
+}
+
+# What a user of the packages and the checks need beside them: a compiler, CMake, pkg-config,
+# Xvfb with the X tools, a font, and Qt's designer as the unchanged Qt program.
+install_tools="g++ make cmake pkgconf xvfb xauth xdotool x11-utils fonts-dejavu-core designer-qt6"
+install_packages() {
+  local log=$dir/install.log
+  { in_root apt-get update -q &&
+    in_root bash -c "cd /root/debs && apt-get install -y -q --no-install-recommends ./*.deb $install_tools"; } >"$log" 2>&1 ||
+    { tail -n 20 "$log" >&2; die "apt-get install of the packages failed; log: $log"; }
+  local name
+  for name in $(package_names); do
+    in_root dpkg-query -W -f='${Status}\n' "$name" | grep -qx 'install ok installed' || die "FAILED: $name is not installed"
+  done
+  echo "installed: $(package_names | tr '\n' ' ')"
+}
+
+use_packages() {
+  in_project "tests/install/debs/installed_debs.sh /root/installed-debs" 2>&1 | tee "$dir/installed-debs.log" || true
+  [ "$(tail -n 1 "$dir/installed-debs.log")" = PASS ] || die "FAILED: tests/install/debs/installed_debs.sh; log: $dir/installed-debs.log"
+}
+
+# Purges the packages and fails where a file of theirs, anything named after them, or their dpkg
+# records remain.
+purge_packages() {
+  local names files left path
+  names=$(package_names | tr '\n' ' ')
+  # shellcheck disable=SC2086 # the names are words
+  files=$(in_root dpkg -L $names | sort -u)
+  # shellcheck disable=SC2086
+  in_root apt-get remove --purge -y -q $names >"$dir/purge.log" 2>&1 ||
+    { tail -n 20 "$dir/purge.log" >&2; die "apt-get remove --purge failed; log: $dir/purge.log"; }
+  left=$(
+    while read -r path; do
+      if [ -e "$root$path" ] && [ ! -d "$root$path" ]; then echo "$path"; fi
+    done <<<"$files"
+    find "$root/usr" "$root/etc" "$root/var/lib/dpkg/info" -iname '*lumatip*' 2>/dev/null | sed "s|^$root||"
+    in_root dpkg -l | awk '$2 ~ /lumatip/ {print "dpkg: " $1 " " $2}'
+  )
+  [ -z "$left" ] || die "FAILED: after the purge, left: $left"
+  echo "purged: $names; nothing of theirs is left ($(wc -l <<<"$files") paths checked)"
+}
+
+run_packages_check() {
+  mount_root
+  step "git clone of HEAD" clone_project
+  if [ -n "$prebuilt_debs" ]; then
+    step "the packages of $prebuilt_debs" take_packages
+  else
+    step "build the packages (build-dep, dpkg-buildpackage, lintian)" build_packages
+  fi
+  step "a second root from the saved base" prepare_install_root
+  step "git clone of HEAD into it" clone_project
+  step "apt-get install ./*.deb and the tools" install_packages
+  step "consumers, designer with the plugins" use_packages
+  step "apt-get remove --purge" purge_packages
+}
+
 main() {
   parse_args "$@"
   [ "$(id -u)" -eq 0 ] || die "needs root (debootstrap, chroot, mount)"
@@ -316,6 +444,15 @@ main() {
     step "save the base (minbase + git)" save_base
   else
     step "a new root from the saved base (minbase + git)" restore_base
+  fi
+
+  if $run_packages; then
+    run_packages_check
+    echo "=== summary"
+    print_report
+    echo "total: $((SECONDS - total_start)) s; roots: $root, $dir/root"
+    echo "passed ($suite): $([ -n "$prebuilt_debs" ] && echo "the packages of $prebuilt_debs" || echo "the packages built, lintian found no error, they") installed, programs built against them, a hint showed over designer, and they purged cleanly"
+    return
   fi
 
   mount_root

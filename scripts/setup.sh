@@ -28,6 +28,8 @@ test_packages=(
   weston wayland-utils xwayland x11-xserver-utils
   qt6-translations-l10n
   librsvg2-bin desktop-file-utils
+  # the API reference (the test api_docs), and Qt's qhelpgenerator for its Qt help file
+  doxygen qt6-documentation-tools
   # real Qt 6 programs that the style plugin's end-to-end test starts
   designer-qt6 linguist-qt6
 )
