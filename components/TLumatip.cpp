@@ -14,6 +14,8 @@
 #include "timers/TTimer.h"
 #include "windows/WindowApi.h"
 
+#include <algorithm>
+
 namespace lumatip {
 
 using namespace classlib::win32;
@@ -46,6 +48,12 @@ int clampDelay(int value) {
 bool holdsTwoMarkers(const QString& text) {
     const qsizetype first = text.indexOf(HintLayout::HeaderMarker);
     return first >= 0 && text.indexOf(HintLayout::HeaderMarker, first + 1) >= 0;
+}
+
+// Qt's tip's top-left, moved back onto the monitor where the hint is larger than Qt's label.
+TPoint atTipPlace(const TRect& tip, int width, int height, const TRect& monitor) {
+    return {std::max(monitor.Left, std::min(tip.Left, monitor.Right - width)),
+            std::max(monitor.Top, std::min(tip.Top, monitor.Bottom - height))};
 }
 
 // A null source is refused in the words of TPersistent::Assign, before anything is copied.
@@ -282,6 +290,9 @@ void TLumatip::OnHideTimer(TObject* /*sender*/) {
     if (!FShowing)
         return;
     StopTimers();
+    // Qt's tip goes with the hint that shows it.
+    if (FRequest.IsQtTip() && FHintWnd != 0 && Application != nullptr)
+        Application->HideToolTip();
     DestroyHint();
 }
 
@@ -370,7 +381,11 @@ void TLumatip::MeasureHint() {
 void TLumatip::GetCursorPosition(int width, int height) {
     // Against the edges of the monitor under the cursor, not the primary one's size: on a desk
     // of two monitors the hint stays on the one the mouse is on.
-    const TPoint place = HintLayout::PlaceHint(FRequest.Cursor, width, height, FRequest.Monitor);
+    // Qt's tip goes where Qt placed its label for showText's position.
+    const TPoint place =
+        FRequest.IsQtTip()
+            ? atTipPlace(FRequest.TipPlace, width, height, FRequest.Monitor)
+            : HintLayout::PlaceHint(FRequest.Cursor, width, height, FRequest.Monitor);
     FLeft = place.X;
     FTop = place.Y;
     // The picture is painted at the device pixel ratio of the monitor it shows on, to be as sharp

@@ -284,6 +284,11 @@ void TApplication::CancelHint() {
         FHintTracker->Cancel(true);
 }
 
+void TApplication::HideToolTip() {
+    if (FHintTracker)
+        FHintTracker->HideToolTip();
+}
+
 bool TApplication::ActivateHint(THintInfo& info) {
     if (!FShowHint)
         return false;

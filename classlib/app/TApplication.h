@@ -140,6 +140,9 @@ public:
     void CheckHint();
     // Hides the standard hint and forgets a hint that is due; the next rest starts afresh.
     void CancelHint();
+    // Hides Qt's tooltip that a hint in Qt's dialect shows (THintRequest::IsQtTip), for a hint
+    // that goes before Qt's tip does: QToolTip then tells that it is gone.
+    void HideToolTip();
     // Raises the show-hint event for `info` and shows the standard hint if it may. Called by the
     // hint machinery when the mouse has rested; returns whether the standard hint is shown.
     bool ActivateHint(THintInfo& info);
