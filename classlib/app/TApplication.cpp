@@ -218,7 +218,8 @@ void TApplication::SetHint(const std::string& value) {
 }
 
 void TApplication::SetHintText(const QString& text, THintDialect dialect) {
-    if (dialect == THintDialect::ClassLibrary) {
+    // No hint is no hint in either dialect.
+    if (dialect == THintDialect::ClassLibrary || text.isEmpty()) {
         SetHint(TCodePage::FromUnicode(text));
         return;
     }

@@ -310,8 +310,11 @@ void THintTracker::LookAtMouse(bool moved) {
     if (!source.SameHint(FMouseHint)) {
         // A class library's control under the mouse takes the hint from a tip the program
         // showed; Qt's tip goes with it, so that QToolTip does not tell of a hint that is gone.
-        if (FTipUp && source.Dialect == THintDialect::ClassLibrary)
+        if (FTipUp && source.Dialect == THintDialect::ClassLibrary) {
             FTaker.HideTip();
+            FTipUp = false;
+            FTipText.clear();
+        }
         FMouseHint = source;
         PublishHint(source);
     }
