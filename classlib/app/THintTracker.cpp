@@ -167,7 +167,7 @@ THintTracker::THintTracker(TApplication& application)
     FTipSoon.setInterval(0);
     connect(&FTipSoon, &QTimer::timeout, this, [this] {
         const TRunning running(*this);
-        CallGuarded([this] { FollowTip(); });
+        CallGuarded([this] { FollowTip(false); });
     });
 }
 
@@ -234,6 +234,7 @@ bool THintTracker::eventFilter(QObject* watched, QEvent* event) {
         const QPoint local = mouse->position().toPoint();
         // A widget that grabbed the mouse gets moves from outside itself as well.
         NoteMouse(widget->rect().contains(local) ? widget : nullptr, local, global);
+        FMouseWoke = true;
         break;
     }
     case QEvent::Enter: {
@@ -371,7 +372,7 @@ void THintTracker::FollowHintControl(const TMouseSource& source, bool moved) {
         return;
     }
     if (source.Dialect == THintDialect::Qt) {
-        if (!moved)
+        if (!moved || !std::exchange(FMouseWoke, false))
             return;
         FHintControl = hintControl;
         // First among the application's filters, so that a program's filter meets Qt's own
@@ -414,20 +415,22 @@ void THintTracker::AskAtRest() {
         return;
     FAsked = control;
     FTaker.Ask(control, FMouseLocal, FMouseGlobal);
-    FollowTip();
+    FollowTip(true);
     FAsked = nullptr;
 }
 
 // Qt's tip, shown, given a new text or hidden, is the application's hint: a new text raises the
-// hint-changed event and then the show-hint event, at once.
-void THintTracker::FollowTip() {
+// hint-changed event and then the show-hint event, at once. A tip that is up at the end of a rest
+// is due again even with its text unchanged (Qt leaves its label alone for the same answer), for
+// a component that came after it.
+void THintTracker::FollowTip(bool rested) {
     FTipSoon.stop();
     TToolTipTaker::TTip tip;
     if (!FTaker.Tip(tip)) {
         TipGone();
         return;
     }
-    if (FTipUp && tip.Text == FTipText)
+    if (FTipUp && tip.Text == FTipText && !rested)
         return;
     FTipUp = true;
     FTipText = tip.Text;

@@ -89,7 +89,7 @@ private:
     void FollowHintControl(const TMouseSource& source, bool moved);
     void Activate();
     void AskAtRest();
-    void FollowTip();
+    void FollowTip(bool rested);
     void TipGone();
     THintInfo HintInfoFor(QWidget* control, const std::string& hintStr,
                           const QString& hintText) const;
@@ -116,6 +116,9 @@ private:
     // The tip Qt shows, as the hints last followed it.
     bool FTipUp = false;
     QString FTipText;
+    // A mouse move came since the last rest over Qt's widgets began: Qt wakes up for a mouse
+    // that moved, not for a window that came or went under it.
+    bool FMouseWoke = false;
     // The control asked at the rest under way, which a tip shown in answer belongs to.
     QPointer<QWidget> FAsked;
     QPointer<QWidget> FHintControl;

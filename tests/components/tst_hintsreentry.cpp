@@ -52,6 +52,15 @@ constexpr qreal OtherOpacity = 0.75;
 
 char programName[] = "tst_hintsreentry";
 
+// Whether Qt's own tooltip label is on the screen, not only kept up for a hint.
+bool qtTipOnScreen() {
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (window->inherits("QTipLabel") && window->isVisible() &&
+            !window->testAttribute(Qt::WA_DontShowOnScreen))
+            return true;
+    return false;
+}
+
 QPoint centreOf(const QWidget* widget) {
     return widget->mapToGlobal(widget->rect().center());
 }
@@ -296,12 +305,11 @@ void TestHintsReentry::faceSignalMayDoAnything() {
     hints->setEnabled(true);
     hints->setShowDelay(FastShowDelayMs);
     hints->setHideDelay(TLumatip::DefaultHideDelay);
-    QTRY_VERIFY(!QToolTip::isVisible());
-    // FIXME: a tip the program shows over a control is not yet a change of hint for that control,
-    // so the later rest is on a control the mouse was not on last.
+    QTRY_VERIFY(!qtTipOnScreen());
+    // Also on the control the mouse was on last, under a tip the program showed meanwhile.
     QCursor::setPos(OffTheWindow);
-    QVERIFY(restOn(trigger == "move" ? save : quit));
-    QVERIFY(!QToolTip::isVisible());
+    QVERIFY(restOn(trigger == "move" ? quit : save));
+    QVERIFY(!qtTipOnScreen());
 }
 
 void TestHintsReentry::componentEventMayDoAnything_data() {
@@ -357,10 +365,10 @@ void TestHintsReentry::componentEventMayDoAnything() {
 
     if (!component)
         makeComponent();
-    QTRY_VERIFY(!QToolTip::isVisible());
+    QTRY_VERIFY(!qtTipOnScreen());
     QCursor::setPos(OffTheWindow);
     QVERIFY(restOn(edit));
-    QVERIFY(!QToolTip::isVisible());
+    QVERIFY(!qtTipOnScreen());
 }
 
 void TestHintsReentry::showTextGivesHintsAfterOffAndOn_data() {
@@ -391,7 +399,8 @@ void TestHintsReentry::showTextGivesHintsAfterOffAndOn() {
         QToolTip::showText(centreOf(edit), text, edit);
         QTRY_VERIFY(ComponentOf(*hints) != nullptr && ComponentOf(*hints)->HintWindow() != 0 &&
                     ComponentOf(*hints)->Text() == text);
-        QVERIFY(!QToolTip::isVisible());
+        QVERIFY(!qtTipOnScreen());
+        QCOMPARE(QToolTip::text(), text);
     }
 }
 

@@ -67,6 +67,15 @@ void createEarly() {
 const QString SaveTip = QStringLiteral("•Save•Writes the document to disk.");
 const QString QuitTip = QStringLiteral("Ends the program.");
 
+// Whether Qt's own tooltip label is on the screen, not only kept up for a hint.
+bool qtTipOnScreen() {
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (window->inherits("QTipLabel") && window->isVisible() &&
+            !window->testAttribute(Qt::WA_DontShowOnScreen))
+            return true;
+    return false;
+}
+
 QPoint centreOf(const QWidget* widget) {
     return widget->mapToGlobal(widget->rect().center());
 }
@@ -408,7 +417,8 @@ void TestLumatipHints::deletingGivesQtsTooltipBack() {
     QVERIFY(startHints());
     hints->setShowDelay(FastShowDelayMs);
     QVERIFY(restOn(save));
-    QVERIFY(!QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), SaveTip);
+    QVERIFY(!qtTipOnScreen());
 
     delete hints;
     QTRY_COMPARE(WindowCount(), 0);
@@ -440,7 +450,7 @@ void TestLumatipHints::disablingGivesQtsTooltipBackAndEnablingTakesItAgain() {
     QCursor::setPos(OffTheWindow);
     QVERIFY(restOn(save));
     QCOMPARE(tip()->ShowDelay(), FastShowDelayMs);
-    QVERIFY(!QToolTip::isVisible());
+    QVERIFY(!qtTipOnScreen());
 }
 
 // With nothing set, text and background reach WCAG AA's 4.5:1 on the picture the hint shows,
