@@ -69,12 +69,17 @@ TLumatip::TLumatip(TComponent* owner)
     : TComponent(owner), FBitmap(std::make_unique<TBitmap>()),
       FHeaderFont(std::make_unique<TFont>()), FTextFont(std::make_unique<TFont>()),
       FShowTimer(std::make_unique<TTimer>()), FHideTimer(std::make_unique<TTimer>()),
-      FExpandTimer(std::make_unique<TTimer>()), FBkGradient(std::make_unique<TZelvarGradient>()) {}
+      FExpandTimer(std::make_unique<TTimer>()), FBkGradient(std::make_unique<TZelvarGradient>()),
+      FFallAsleepTimer(std::make_unique<TTimer>()) {
+    FFallAsleepTimer->SetEnabled(false);
+    FFallAsleepTimer->SetOnTimer(MakeNotifyEvent(this, &TLumatip::OnFallAsleepTimer));
+}
 
 TLumatip::~TLumatip() {
     // A host hears of no hint going while the component goes with it.
     FOnHintWindowHide = nullptr;
     StopTimers();
+    FFallAsleepTimer.reset();
     FShowTimer.reset();
     FHideTimer.reset();
     FExpandTimer.reset();
@@ -226,6 +231,7 @@ void TLumatip::ShowLumatip(const THintRequest& request) {
     SetWindowOwner(FHintWnd, FRequest.Window);
     ShowWindow(FHintWnd, SW_SHOWNOACTIVATE);
     FExpanded = !FSmart;
+    WakeUp();
     StartShowing();
     // Last: the handler may destroy the component.
     RaiseEvent(FOnHintWindowShow);
@@ -244,6 +250,28 @@ void TLumatip::StartShowing() {
     UpdateHint(0);
     if (FSmart)
         FExpandTimer->SetEnabled(true);
+}
+
+void TLumatip::SetAwakePause(int pauseMs, int fallAsleepMs) {
+    FAwakePause = clampDelay(pauseMs);
+    FFallAsleepTimer->SetInterval(clampDelay(fallAsleepMs));
+    if (FAwakePause == 0 && FFallAsleepTimer->Enabled())
+        OnFallAsleepTimer(this);
+}
+
+// A hint that shows keeps the hints awake: the next one comes after the short pause.
+void TLumatip::WakeUp() {
+    if (FAwakePause == 0 || FFallAsleepTimer->Interval() == 0 || Application == nullptr)
+        return;
+    FFallAsleepTimer->SetEnabled(false);
+    FFallAsleepTimer->SetEnabled(true);
+    Application->SetHintPause(FAwakePause);
+}
+
+void TLumatip::OnFallAsleepTimer(TObject* /*sender*/) {
+    FFallAsleepTimer->SetEnabled(false);
+    if (Application != nullptr)
+        Application->SetHintPause(FShowDelay);
 }
 
 void TLumatip::OnShowTimer(TObject* /*sender*/) {

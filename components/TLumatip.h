@@ -91,6 +91,10 @@ public:
     // each hint, as long as no window of it is left.
     bool ShadowPerHint() const { return FShadowPerHint; }
     void SetShadowPerHint(bool value) { FShadowPerHint = value; }
+    // As with Qt's tooltips, the next hint comes after `pauseMs` instead of ShowDelay while the
+    // last is fresh: for `fallAsleepMs` after it showed. The component is then the one that sets
+    // the application's hint pause, in both states. 0 for either (the default): off.
+    void SetAwakePause(int pauseMs, int fallAsleepMs);
     // Raised with the component as sender once a hint window has opened, and once it has gone.
     const TNotifyEvent& OnHintWindowShow() const { return FOnHintWindowShow; }
     void SetOnHintWindowShow(TNotifyEvent handler) { FOnHintWindowShow = std::move(handler); }
@@ -179,6 +183,8 @@ private:
     void ReleaseApplicationEvents();
     void PaintFrame(int W, int H);
     void StartShowing();
+    void WakeUp();
+    void OnFallAsleepTimer(TObject* sender);
 
     classlib::win32::HWND FHintWnd = 0;
     bool FShowShadow = true;
@@ -215,6 +221,8 @@ private:
     bool FSkipGrowth = false;
     bool FSkipFade = false;
     bool FShadowPerHint = false;
+    int FAwakePause = 0;
+    std::unique_ptr<TTimer> FFallAsleepTimer;
     TNotifyEvent FOnHintWindowShow;
     TNotifyEvent FOnHintWindowHide;
     // Expires with the component, so that an Init left for later is dropped with it.

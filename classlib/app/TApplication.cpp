@@ -297,8 +297,10 @@ bool TApplication::ActivateHint(THintInfo& info) {
     // Taken before the handler runs, so that a control it destroys shows as gone.
     QWidget* const toldControl = info.HintControl;
     const QPointer<QWidget> control = toldControl;
-    if (FOnShowHint && FOnShowHintReads == TShowHintReads::HintStr && info.HintStr.empty())
-        info.HintStr = TCodePage::FromUnicode(info.HintText);
+    const bool qtText = info.Request.Dialect == THintDialect::Qt;
+    if (FOnShowHint && FOnShowHintReads == TShowHintReads::HintStr && qtText &&
+        info.HintStr.empty())
+        info.HintStr = TCodePage::FromUnicode(info.Request.Text);
     // What the handler was told, so that a hint string it left alone shows as it was written.
     const std::string toldHintStr = info.HintStr;
     if (FOnShowHint) {
@@ -315,15 +317,15 @@ bool TApplication::ActivateHint(THintInfo& info) {
         return false;
     if (!canShow || info.HintControl == nullptr)
         return false;
-    if (info.HintStr != toldHintStr || info.HintText.isEmpty())
-        info.HintText = TCodePage::ToUnicode(info.HintStr);
-    if (info.HintText.isEmpty())
+    const QString text = qtText && info.HintStr == toldHintStr ? info.Request.Text
+                                                               : TCodePage::ToUnicode(info.HintStr);
+    if (text.isEmpty())
         return false;
     if (FHintTracker) {
-        FHintTracker->ShowStandardHint(info);
+        FHintTracker->ShowStandardHint(info, text);
     } else {
         const TRect& area = info.CursorRect;
-        QToolTip::showText(QPoint(info.HintPos.X, info.HintPos.Y), info.HintText, info.HintControl,
+        QToolTip::showText(QPoint(info.HintPos.X, info.HintPos.Y), text, info.HintControl,
                            QRect(area.Left, area.Top, area.Width(), area.Height()),
                            info.HideTimeout);
     }

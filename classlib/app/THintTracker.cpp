@@ -65,13 +65,6 @@ TPoint toPoint(const QPoint& point) {
     return {point.x(), point.y()};
 }
 
-int screenWidthAt(const QPoint& screenPos) {
-    const QScreen* screen = QGuiApplication::screenAt(screenPos);
-    if (screen == nullptr)
-        screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? screen->geometry().width() : 0;
-}
-
 bool isSelfOrAncestor(const QWidget* widget, const QWidget* of) {
     return widget != nullptr && of != nullptr && (widget == of || widget->isAncestorOf(of));
 }
@@ -197,9 +190,9 @@ void THintTracker::HideToolTip() {
     FTaker.HideTip();
 }
 
-void THintTracker::ShowStandardHint(const THintInfo& info) {
+void THintTracker::ShowStandardHint(const THintInfo& info, const QString& text) {
     const TRect& area = info.CursorRect;
-    FTaker.ShowStandardHint(QPoint(info.HintPos.X, info.HintPos.Y), info.HintText, info.HintControl,
+    FTaker.ShowStandardHint(QPoint(info.HintPos.X, info.HintPos.Y), text, info.HintControl,
                             QRect(area.Left, area.Top, area.Width(), area.Height()),
                             info.HideTimeout);
 }
@@ -404,7 +397,7 @@ void THintTracker::Activate() {
     }
     if (FHintActive)
         return;
-    THintInfo info = HintInfoFor(control, FSource.ShortHint, {});
+    THintInfo info = HintInfoFor(control, FSource.ShortHint);
     RaiseShowHint(info);
 }
 
@@ -440,7 +433,7 @@ void THintTracker::FollowTip(bool rested) {
     if (!control || !FTipUp)
         return;
     FHintControl = control;
-    THintInfo info = HintInfoFor(control, {}, tip.Text);
+    THintInfo info = HintInfoFor(control, {});
     info.Request.TipPlace = {tip.Place.left(), tip.Place.top(), tip.Place.right() + 1,
                              tip.Place.bottom() + 1};
     // The monitor of Qt's tip, which a key's showText may have put far from the mouse.
@@ -461,17 +454,14 @@ void THintTracker::TipGone() {
 }
 
 // A Qt text goes as written: the application converts it only for a handler that reads HintStr.
-THintInfo THintTracker::HintInfoFor(QWidget* control, const std::string& hintStr,
-                                    const QString& hintText) const {
+THintInfo THintTracker::HintInfoFor(QWidget* control, const std::string& hintStr) const {
     THintInfo info;
     info.HintControl = control;
     info.HintPos = toPoint(FMouseGlobal);
-    info.HintMaxWidth = screenWidthAt(FMouseGlobal);
     info.CursorRect = {0, 0, control->width(), control->height()};
     info.CursorPos = toPoint(MouseIn(control));
     info.HideTimeout = kHintHidePauseMs;
     info.HintStr = hintStr;
-    info.HintText = hintText;
     info.Request = FApplication.MakeHintRequest(control, info.HintPos);
     return info;
 }

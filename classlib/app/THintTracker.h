@@ -45,8 +45,8 @@ public:
     // Handles the mouse events delivered so far now, instead of once the event queue is empty,
     // and reads the hint under the mouse again.
     void Check();
-    // Shows the standard hint (Qt's tooltip) of `info`: its HintText.
-    void ShowStandardHint(const THintInfo& info);
+    // Shows the standard hint (Qt's tooltip) of `info` with `text`.
+    void ShowStandardHint(const THintInfo& info, const QString& text);
     // Hides Qt's tip that a hint in Qt's dialect shows, so that QToolTip tells it is gone.
     void HideToolTip();
 
@@ -91,8 +91,7 @@ private:
     void AskAtRest();
     void FollowTip(bool rested);
     void TipGone();
-    THintInfo HintInfoFor(QWidget* control, const std::string& hintStr,
-                          const QString& hintText) const;
+    THintInfo HintInfoFor(QWidget* control, const std::string& hintStr) const;
     bool RaiseShowHint(THintInfo& info);
     QPoint MouseIn(const QWidget* widget) const;
 

@@ -448,8 +448,9 @@ void TestApplicationHints::qtTextPassesNoCodePageOnItsWay() {
     form->plain->setToolTip(text);
     app->SetOnHint(nullptr);
     std::vector<QString> told;
-    app->SetOnShowHint([&](std::string&, bool&, THintInfo& info) { told.push_back(info.HintText); },
-                       nullptr, TShowHintReads::HintInfo);
+    app->SetOnShowHint(
+        [&](std::string&, bool&, THintInfo& info) { told.push_back(info.Request.Text); }, nullptr,
+        TShowHintReads::HintInfo);
 
     const std::uint64_t before = TCodePage::Conversions();
     for (int x = 5; x < 45; x += 5) {
