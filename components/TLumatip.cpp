@@ -87,15 +87,13 @@ TLumatip::~TLumatip() {
     ReleaseApplicationEvents();
 }
 
-// The application's hint events may have passed to another component since Init; only those that
-// still lead here are cleared.
+// The application's hints may have passed to another component since Init; only where they still
+// lead here are they let go.
 void TLumatip::ReleaseApplicationEvents() {
     if (Application == nullptr)
         return;
-    if (Application->OnHintBoundTo() == this)
-        Application->SetOnHint(nullptr);
-    if (Application->OnShowHintBoundTo() == this)
-        Application->SetOnShowHint(nullptr);
+    if (Application->HintPresenter() == this)
+        Application->SetHintPresenter(nullptr);
 }
 
 void TLumatip::Init() {
@@ -116,12 +114,7 @@ void TLumatip::Init() {
     FExpandTimer->SetEnabled(false);
     FExpandTimer->SetInterval(FExpandDelay);
     Application->SetHintPause(FShowDelay);
-    Application->SetOnHint(MakeNotifyEvent(this, &TLumatip::OnHint), this);
-    Application->SetOnShowHint(
-        [this](std::string& hintStr, bool& canShow, THintInfo& hintInfo) {
-            OnShowHint(hintStr, canShow, hintInfo);
-        },
-        this, TShowHintReads::HintInfo);
+    Application->SetHintPresenter(this);
 }
 
 void TLumatip::SetShowDelay(int value) {
@@ -186,13 +179,17 @@ void TLumatip::RegisterClassA() {
     RegisterClassExA(&windowClass);
 }
 
+void TLumatip::HintChanged() {
+    OnHint(Application);
+}
+
+bool TLumatip::PresentHint(const THintRequest& request) {
+    ShowLumatip(request);
+    return true;
+}
+
 void TLumatip::OnShowHint(std::string& /*hintStr*/, bool& canShow, THintInfo& hintInfo) {
-    // A show-hint event raised without a request (by a program of its own) shows the
-    // application's current hint, as it did before hints were handed down.
-    if (hintInfo.Request.Monitor.Width() > 0)
-        ShowLumatip(hintInfo.Request);
-    else
-        ShowLumatip();
+    ShowLumatip(hintInfo.Request);
     canShow = false;
 }
 

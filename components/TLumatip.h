@@ -2,6 +2,7 @@
 
 #include "lumatip_export.h"
 
+#include "app/THintPresenter.h"
 #include "app/THintRequest.h"
 #include "graphics/Colors.h"
 #include "objects/TComponent.h"
@@ -30,7 +31,7 @@ class TZelvarGradient;
 // each hint in its own top-most, translucent, click-through window next to the cursor, with a
 // bold header above the body on a gradient, grows and fades it in, hides it after HideDelay or
 // when the hint text changes, and in Smart mode first shows only the header with " ...".
-class LUMATIP_EXPORT TLumatip : public TComponent {
+class LUMATIP_EXPORT TLumatip : public TComponent, public THintPresenter {
 public:
     explicit TLumatip(TComponent* owner);
     ~TLumatip() override;
@@ -104,7 +105,13 @@ public:
     // changes. Nothing happens without a hint on screen.
     void HideHint();
 
-    // The hint machinery, public so that the application's events and tests can drive it.
+    // The application hands its hints over here (THintPresenter): a change of its hint text is
+    // OnHint, a hint that is due is OnShowHint's.
+    void HintChanged() override;
+    bool PresentHint(const THintRequest& request) override;
+
+    // The hint machinery, public so that tests can drive it. OnShowHint shows the hint of
+    // hintInfo.Request.
     void OnShowHint(std::string& hintStr, bool& canShow, THintInfo& hintInfo);
     void OnHint(TObject* sender);
     void OnShowTimer(TObject* sender);

@@ -232,11 +232,14 @@ void TApplication::SetHintText(const QString& text, THintDialect dialect) {
     RaiseOnHint();
 }
 
+// The handler may have replaced or destroyed the presenter: it is read after it.
 void TApplication::RaiseOnHint() {
     if (FOnHint) {
         const TNotifyEvent handler = FOnHint;
         CallGuarded([&] { handler(this); });
     }
+    if (THintPresenter* presenter = FHintPresenter)
+        CallGuarded([presenter] { presenter->HintChanged(); });
 }
 
 THintRequest TApplication::MakeHintRequest(QWidget* control, TPoint cursor) const {
@@ -263,15 +266,8 @@ void TApplication::SetShowHint(bool value) {
         CancelHint();
 }
 
-void TApplication::SetOnHint(TNotifyEvent handler, const void* boundTo) {
-    FOnHint = std::move(handler);
-    FOnHintBoundTo = FOnHint ? boundTo : nullptr;
-}
-
-void TApplication::SetOnShowHint(TShowHintEvent handler, const void* boundTo,
-                                 TShowHintReads reads) {
+void TApplication::SetOnShowHint(TShowHintEvent handler, TShowHintReads reads) {
     FOnShowHint = std::move(handler);
-    FOnShowHintBoundTo = FOnShowHint ? boundTo : nullptr;
     FOnShowHintReads = reads;
 }
 
@@ -311,6 +307,12 @@ bool TApplication::ActivateHint(THintInfo& info) {
             completed = true;
         });
         canShow = canShow && completed;
+    }
+    // Like a failing handler, a failing presenter keeps the standard hint hidden.
+    if (THintPresenter* presenter = FHintPresenter; canShow && presenter != nullptr) {
+        bool taken = true;
+        CallGuarded([&] { taken = presenter->PresentHint(info.Request); });
+        canShow = !taken;
     }
     // The handler may have destroyed the control it was told about.
     if (info.HintControl == toldControl && !control)

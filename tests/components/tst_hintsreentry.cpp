@@ -419,13 +419,8 @@ void TestHintsReentry::unclosedMarkersDialogShowsOncePerHintText() {
     component->SetShowDelay(FastShowDelayMs);
     component->Init();
     int showHints = 0;
-    const TShowHintEvent shown = Application->OnShowHint();
-    Application->SetOnShowHint(
-        [&showHints, shown](std::string& hintStr, bool& canShow, THintInfo& info) {
-            ++showHints;
-            shown(hintStr, canShow, info);
-        },
-        component.get());
+    // Counted by the program's own handler, which leaves the hint to the component.
+    Application->SetOnShowHint([&showHints](std::string&, bool&, THintInfo&) { ++showHints; });
     int dialogs = 0;
     QTimer dismiss;
     QPointer<QWidget> lastDialog;

@@ -449,7 +449,7 @@ void TestApplicationHints::qtTextPassesNoCodePageOnItsWay() {
     app->SetOnHint(nullptr);
     std::vector<QString> told;
     app->SetOnShowHint(
-        [&](std::string&, bool&, THintInfo& info) { told.push_back(info.Request.Text); }, nullptr,
+        [&](std::string&, bool&, THintInfo& info) { told.push_back(info.Request.Text); },
         TShowHintReads::HintInfo);
 
     const std::uint64_t before = TCodePage::Conversions();
