@@ -31,7 +31,9 @@ class TApplication;
 // one tooltip event at the end of each rest, which the program answers (filters, event(),
 // delegates, QToolTip::showText). The tip Qt then keeps off the screen (TToolTipTaker) is the
 // hint: its text becomes the application's Hint and raises the show-hint event, a new text
-// replaces it, and it goes when Qt hides its tip.
+// replaces it, and it goes when Qt hides its tip. The rest is the application's hint pause for
+// both (the component sets it); Qt's own wake-up never reaches a widget, so one tooltip event
+// reaches it per rest, and none while the mouse moves.
 class CLASSLIB_TEST_EXPORT THintTracker : public QObject {
     Q_OBJECT
 

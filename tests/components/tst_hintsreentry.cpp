@@ -6,6 +6,7 @@
 
 #include "LumatipHints.h"
 #include "LumatipHintsComponent.h"
+#include "QtTipOnScreen.h"
 #include "TLumatip.h"
 #include "app/TApplication.h"
 #include "app/THintSource.h"
@@ -51,15 +52,6 @@ constexpr qreal ChangedOpacity = 0.5;
 constexpr qreal OtherOpacity = 0.75;
 
 char programName[] = "tst_hintsreentry";
-
-// Whether Qt's own tooltip label is on the screen, not only kept up for a hint.
-bool qtTipOnScreen() {
-    for (const QWidget* window : QApplication::topLevelWidgets())
-        if (window->inherits("QTipLabel") && window->isVisible() &&
-            !window->testAttribute(Qt::WA_DontShowOnScreen))
-            return true;
-    return false;
-}
 
 QPoint centreOf(const QWidget* widget) {
     return widget->mapToGlobal(widget->rect().center());

@@ -5,6 +5,7 @@
 #include "DesktopLook.h"
 #include "LumatipHints.h"
 #include "LumatipHintsComponent.h"
+#include "QtTipOnScreen.h"
 #include "TLumatip.h"
 #include "app/TApplication.h"
 #include "graphics/TFont.h"
@@ -66,15 +67,6 @@ void createEarly() {
 }
 const QString SaveTip = QStringLiteral("•Save•Writes the document to disk.");
 const QString QuitTip = QStringLiteral("Ends the program.");
-
-// Whether Qt's own tooltip label is on the screen, not only kept up for a hint.
-bool qtTipOnScreen() {
-    for (const QWidget* window : QApplication::topLevelWidgets())
-        if (window->inherits("QTipLabel") && window->isVisible() &&
-            !window->testAttribute(Qt::WA_DontShowOnScreen))
-            return true;
-    return false;
-}
 
 QPoint centreOf(const QWidget* widget) {
     return widget->mapToGlobal(widget->rect().center());

@@ -1,5 +1,6 @@
 // The component started from Qt's start-up hook for libraries, which runs while the QApplication
 // is still being built: Init waits for it, and the program's tooltips become hints.
+#include "QtTipOnScreen.h"
 #include "TLumatip.h"
 #include "app/TApplication.h"
 #include "windows/WindowApi.h"
@@ -59,7 +60,7 @@ private slots:
         QCursor::setPos(button->mapToGlobal(QPoint(20, 15)));
         QTRY_VERIFY(startedTip()->HintWindow() != 0);
         QCOMPARE(startedTip()->Header(), QStringLiteral("Save"));
-        QVERIFY(!QToolTip::isVisible());
+        QVERIFY(!qtTipOnScreen());
     }
 };
 

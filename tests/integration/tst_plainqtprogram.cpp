@@ -2,6 +2,7 @@
 // widgets with QWidget::setToolTip, one TLumatip without owner, and calls Init(). Each test makes
 // its own QApplication, so that the application object's life along the QApplication's shows.
 
+#include "QtTipOnScreen.h"
 #include "TLumatip.h"
 #include "app/TApplication.h"
 #include "strings/Exceptions.h"
@@ -172,7 +173,7 @@ void TestPlainQtProgram::tooltipShowsAsHint() {
     QCOMPARE(tip->Header(), header);
     QCOMPARE(tip->Text(), body);
     QTRY_VERIFY(visibleHintWindow() != nullptr);
-    QVERIFY(!QToolTip::isVisible());
+    QVERIFY(!qtTipOnScreen());
 }
 
 // Qt shows a tooltip when a widget gets a tooltip event; the component's program never lets one
@@ -186,7 +187,7 @@ void TestPlainQtProgram::qtNeverShowsItsOwnTooltip() {
     const QPoint local = button->rect().center();
     QHelpEvent help(QEvent::ToolTip, local, button->mapToGlobal(local));
     QApplication::sendEvent(button, &help);
-    QVERIFY(!QToolTip::isVisible());
+    QVERIFY(!qtTipOnScreen());
     QCOMPARE(tip->Text(), QStringLiteral("Writes the document."));
 }
 
@@ -231,7 +232,7 @@ void TestPlainQtProgram::itemsOfAViewShowTheirOwnHints() {
                            }),
              1);
     QCOMPARE(tip->Text(), QString("The second item."));
-    QVERIFY(!QToolTip::isVisible());
+    QVERIFY(!qtTipOnScreen());
 }
 
 // A tooltip that opens a header and never closes it was written for Qt, not for the component: it
@@ -251,7 +252,7 @@ void TestPlainQtProgram::unclosedHeaderShowsWhole() {
     QCOMPARE(tip->Header(), QString());
     QCOMPARE(tip->Text(), text);
     QCOMPARE(reported, QStringList());
-    QVERIFY(!QToolTip::isVisible());
+    QVERIFY(!qtTipOnScreen());
 }
 
 // The application object made by Init goes in the QApplication's destructor, with the hint window

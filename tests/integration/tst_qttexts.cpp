@@ -2,6 +2,7 @@
 // exactly its text, read back through the window's accessible name and its picture, with "&" and
 // "|" as characters, rich text as rich text, and no other window.
 
+#include "QtTipOnScreen.h"
 #include "TLumatip.h"
 #include "TZelvarGradient.h"
 #include "app/TApplication.h"
@@ -206,7 +207,7 @@ void TestQtTexts::textShowsExactly() {
     // No other window, no dialog, and the program goes on.
     QCOMPARE(visibleTopLevelWindows(), 2);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
-    QVERIFY(!QToolTip::isVisible());
+    QVERIFY(!qtTipOnScreen());
     QCursor::setPos(QPoint(600, 500));
     QTRY_COMPARE(tip->HintWindow(), HWND(0));
 }

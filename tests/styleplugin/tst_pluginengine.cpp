@@ -3,6 +3,7 @@
 // program switches styles with a hint up, and makes hints of its own beside the plugin's.
 
 #include "LumatipHints.h"
+#include "QtTipOnScreen.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -95,7 +96,7 @@ bool TestPluginEngine::restOn(const QWidget* widget) {
     QCursor::setPos(centreOf(widget));
     if (!QTest::qWaitFor([] { return visibleHints() > 0; }))
         return false;
-    return visibleHints() == 1 && engines() == 1 && !QToolTip::isVisible();
+    return visibleHints() == 1 && engines() == 1 && !qtTipOnScreen();
 }
 
 void TestPluginEngine::cleanup() {
