@@ -41,7 +41,7 @@ constexpr int kInkDistance = 60;
 int visibleTopLevelWindows() {
     int count = 0;
     for (QWidget* window : QApplication::topLevelWidgets())
-        count += window->isVisible() ? 1 : 0;
+        count += window->isVisible() && !window->testAttribute(Qt::WA_DontShowOnScreen) ? 1 : 0;
     return count;
 }
 
