@@ -76,10 +76,9 @@ std::unique_ptr<TLumatip> demoTip() {
 bool runCycle(TLumatip& tip, long cycle) {
     const auto& hints = demoHints();
     tip.SetSmart(cycle % 2 == 1);
-    std::string hintStr = Application->Hint();
-    bool canShow = true;
     THintInfo info;
-    Application->OnShowHint()(hintStr, canShow, info);
+    info.Request = Application->MakeHintRequest(nullptr, Application->Mouse().CursorPos());
+    Application->ActivateHint(info);
     const bool shown = StateOf(tip).HintWindow() != 0;
     for (int tick = 0; tick < GrowthTicks; ++tick)
         tip.OnShowTimer(nullptr);

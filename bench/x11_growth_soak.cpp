@@ -46,10 +46,10 @@ constexpr int TickMs = 10;
 
 void requestHint(const std::string& text) {
     Application->SetHint(text);
-    std::string hintStr = text;
-    bool canShow = true;
     THintInfo info;
-    Application->OnShowHint()(hintStr, canShow, info);
+    info.HintStr = text;
+    info.Request = Application->MakeHintRequest(nullptr, Application->Mouse().CursorPos());
+    Application->ActivateHint(info);
 }
 
 // The middle value; the mean of the two middle ones for an even count.

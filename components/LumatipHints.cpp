@@ -292,7 +292,6 @@ private:
     void DesktopChanged();
     void HintShown();
     void HintHidden();
-    void FallAsleep();
 
     LumatipHints& q;
     const Role FRole;
@@ -303,16 +302,12 @@ private:
     // Qt's own effects off).
     bool FAnimate = false;
     bool FFade = false;
-    // While it runs, the last hint is fresh and the next one shows after AwakePauseMs.
-    QTimer FAwake;
     // Expires with this object, so that a start left for later is dropped with it.
     std::shared_ptr<int> FLifetime = std::make_shared<int>(0);
 };
 
 LumatipHints::Private::Private(LumatipHints& owner, Role role)
     : ComponentHolder(&owner), q(owner), FRole(role) {
-    FAwake.setSingleShot(true);
-    connect(&FAwake, &QTimer::timeout, this, [this] { FallAsleep(); });
     if (widgetApplication() == nullptr) {
         qCWarning(lcLumatip, "LumatipHints needs a QApplication; Qt's tooltips stay");
         return;
@@ -401,7 +396,6 @@ void LumatipHints::Private::StartComponent() {
 }
 
 void LumatipHints::Private::StopComponent() {
-    FAwake.stop();
     if (!Tip)
         return;
     Tip.reset();
@@ -438,8 +432,9 @@ void LumatipHints::Private::Apply() {
         return;
     guardedForQt("LumatipHints: applying the properties", [this] {
         Tip->SetShowDelay(ShowDelay());
-        if (FAwake.isActive() && Application != nullptr)
-            Application->SetHintPause(AwakePauseMs);
+        // As with Qt's tooltips, the next hint comes almost at once while the last is fresh.
+        Tip->SetAwakePause(FShowDelay ? 0 : AwakePauseMs,
+                           styleHint(QStyle::SH_ToolTip_FallAsleepDelay));
         Tip->SetHideDelay(FHideDelay);
         Tip->SetExpandDelay(FExpandDelay);
         Tip->SetAlphaValue(qRound(Opacity() * MaxAlpha));
@@ -522,21 +517,11 @@ bool LumatipHints::Private::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LumatipHints::Private::HintShown() {
-    if (!FShowDelay && Application != nullptr) {
-        // As with Qt's tooltips, the next hint comes almost at once while this one is fresh.
-        FAwake.start(styleHint(QStyle::SH_ToolTip_FallAsleepDelay));
-        Application->SetHintPause(AwakePauseMs);
-    }
     Q_EMIT q.hintShown(StateOf(Tip).Header(), StateOf(Tip).Text());
 }
 
 void LumatipHints::Private::HintHidden() {
     Q_EMIT q.hintHidden();
-}
-
-void LumatipHints::Private::FallAsleep() {
-    if (Tip && Application != nullptr)
-        Application->SetHintPause(Tip->ShowDelay());
 }
 
 namespace lumatip {

@@ -14,6 +14,9 @@
 #include "timers/TTimer.h"
 #include "windows/WindowApi.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace lumatip {
 
 using namespace classlib::win32;
@@ -48,6 +51,34 @@ bool holdsTwoMarkers(const QString& text) {
     return first >= 0 && text.indexOf(HintLayout::HeaderMarker, first + 1) >= 0;
 }
 
+// Qt's tip's top-left, moved back onto the monitor where the hint is larger than Qt's label.
+TPoint atTipPlace(const TRect& tip, int width, int height, const TRect& monitor) {
+    return {std::max(monitor.Left, std::min(tip.Left, monitor.Right - width)),
+            std::max(monitor.Top, std::min(tip.Top, monitor.Bottom - height))};
+}
+
+// The position Qt placed its tip label for: the cursor for a tip asked at rest, else the one of
+// Qt's placements (beside the cursor, or flipped at an edge) that puts the label where it is.
+std::optional<TPoint> qtTipPos(const THintRequest& request, TSize cursor) {
+    const TRect& tip = request.TipPlace;
+    const TPoint corner{tip.Left, tip.Top};
+    const auto placesLabel = [&](TPoint pos) {
+        return HintLayout::PlaceQtHint(pos, tip.Width(), tip.Height(), request.Monitor, cursor) ==
+               corner;
+    };
+    if (placesLabel(request.Cursor))
+        return request.Cursor;
+    const int x = corner.X - HintLayout::QtTipOffsetX;
+    const int y = corner.Y - cursor.cy;
+    for (const TPoint pos : {TPoint{x, y}, TPoint{x + HintLayout::QtTipFlipX + tip.Width(), y},
+                             TPoint{x, y + HintLayout::QtTipFlipY + tip.Height()},
+                             TPoint{x + HintLayout::QtTipFlipX + tip.Width(),
+                                    y + HintLayout::QtTipFlipY + tip.Height()}})
+        if (placesLabel(pos))
+            return pos;
+    return std::nullopt;
+}
+
 // A null source is refused in the words of TPersistent::Assign, before anything is copied.
 void assignFont(TFont& target, const TFont* source) {
     if (source == nullptr)
@@ -61,12 +92,17 @@ TLumatip::TLumatip(TComponent* owner)
     : TComponent(owner), FBitmap(std::make_unique<TBitmap>()),
       FHeaderFont(std::make_unique<TFont>()), FTextFont(std::make_unique<TFont>()),
       FShowTimer(std::make_unique<TTimer>()), FHideTimer(std::make_unique<TTimer>()),
-      FExpandTimer(std::make_unique<TTimer>()), FBkGradient(std::make_unique<TZelvarGradient>()) {}
+      FExpandTimer(std::make_unique<TTimer>()), FBkGradient(std::make_unique<TZelvarGradient>()),
+      FFallAsleepTimer(std::make_unique<TTimer>()) {
+    FFallAsleepTimer->SetEnabled(false);
+    FFallAsleepTimer->SetOnTimer(MakeNotifyEvent(this, &TLumatip::OnFallAsleepTimer));
+}
 
 TLumatip::~TLumatip() {
     // A host hears of no hint going while the component goes with it.
     FOnHintWindowHide = nullptr;
     StopTimers();
+    FFallAsleepTimer.reset();
     FShowTimer.reset();
     FHideTimer.reset();
     FExpandTimer.reset();
@@ -74,15 +110,13 @@ TLumatip::~TLumatip() {
     ReleaseApplicationEvents();
 }
 
-// The application's hint events may have passed to another component since Init; only those that
-// still lead here are cleared.
+// The application's hints may have passed to another component since Init; only where they still
+// lead here are they let go.
 void TLumatip::ReleaseApplicationEvents() {
     if (Application == nullptr)
         return;
-    if (Application->OnHintBoundTo() == this)
-        Application->SetOnHint(nullptr);
-    if (Application->OnShowHintBoundTo() == this)
-        Application->SetOnShowHint(nullptr);
+    if (Application->HintPresenter() == this)
+        Application->SetHintPresenter(nullptr);
 }
 
 void TLumatip::Init() {
@@ -103,12 +137,7 @@ void TLumatip::Init() {
     FExpandTimer->SetEnabled(false);
     FExpandTimer->SetInterval(FExpandDelay);
     Application->SetHintPause(FShowDelay);
-    Application->SetOnHint(MakeNotifyEvent(this, &TLumatip::OnHint), this);
-    Application->SetOnShowHint(
-        [this](std::string& hintStr, bool& canShow, THintInfo& hintInfo) {
-            OnShowHint(hintStr, canShow, hintInfo);
-        },
-        this, TShowHintReads::HintInfo);
+    Application->SetHintPresenter(this);
 }
 
 void TLumatip::SetShowDelay(int value) {
@@ -173,13 +202,17 @@ void TLumatip::RegisterClassA() {
     RegisterClassExA(&windowClass);
 }
 
+void TLumatip::HintChanged() {
+    OnHint(Application);
+}
+
+bool TLumatip::PresentHint(const THintRequest& request) {
+    ShowLumatip(request);
+    return true;
+}
+
 void TLumatip::OnShowHint(std::string& /*hintStr*/, bool& canShow, THintInfo& hintInfo) {
-    // A show-hint event raised without a request (by a program of its own) shows the
-    // application's current hint, as it did before hints were handed down.
-    if (hintInfo.Request.Monitor.Width() > 0)
-        ShowLumatip(hintInfo.Request);
-    else
-        ShowLumatip();
+    ShowLumatip(hintInfo.Request);
     canShow = false;
 }
 
@@ -220,6 +253,7 @@ void TLumatip::ShowLumatip(const THintRequest& request) {
     SetWindowOwner(FHintWnd, FRequest.Window);
     ShowWindow(FHintWnd, SW_SHOWNOACTIVATE);
     FExpanded = !FSmart;
+    WakeUp();
     StartShowing();
     // Last: the handler may destroy the component.
     RaiseEvent(FOnHintWindowShow);
@@ -238,6 +272,28 @@ void TLumatip::StartShowing() {
     UpdateHint(0);
     if (FSmart)
         FExpandTimer->SetEnabled(true);
+}
+
+void TLumatip::SetAwakePause(int pauseMs, int fallAsleepMs) {
+    FAwakePause = clampDelay(pauseMs);
+    FFallAsleepTimer->SetInterval(clampDelay(fallAsleepMs));
+    if (FAwakePause == 0 && FFallAsleepTimer->Enabled())
+        OnFallAsleepTimer(this);
+}
+
+// A hint that shows keeps the hints awake: the next one comes after the short pause.
+void TLumatip::WakeUp() {
+    if (FAwakePause == 0 || FFallAsleepTimer->Interval() == 0 || Application == nullptr)
+        return;
+    FFallAsleepTimer->SetEnabled(false);
+    FFallAsleepTimer->SetEnabled(true);
+    Application->SetHintPause(FAwakePause);
+}
+
+void TLumatip::OnFallAsleepTimer(TObject* /*sender*/) {
+    FFallAsleepTimer->SetEnabled(false);
+    if (Application != nullptr)
+        Application->SetHintPause(FShowDelay);
 }
 
 void TLumatip::OnShowTimer(TObject* /*sender*/) {
@@ -296,6 +352,9 @@ void TLumatip::OnHideTimer(TObject* /*sender*/) {
     if (!FShowing)
         return;
     StopTimers();
+    // Qt's tip goes with the hint that shows it.
+    if (FRequest.IsQtTip() && FHintWnd != 0 && Application != nullptr)
+        Application->HideToolTip();
     DestroyHint();
 }
 
@@ -393,16 +452,24 @@ void TLumatip::MeasureHint() {
 void TLumatip::GetCursorPosition(int width, int height) {
     // Against the edges of the monitor under the cursor, not the primary one's size: on a desk
     // of two monitors the hint stays on the one the mouse is on.
-    // A Qt text goes where Qt's tooltip would go.
     const TPoint place =
-        QtDialect() ? HintLayout::PlaceQtHint(FRequest.Cursor, width, height, FRequest.Monitor,
-                                              HintLayout::QtCursorSize(FRequest.DevicePixelRatio))
+        QtDialect() ? PlaceQtText(width, height)
                     : HintLayout::PlaceHint(FRequest.Cursor, width, height, FRequest.Monitor);
     FLeft = place.X;
     FTop = place.Y;
     // The picture is painted at the device pixel ratio of the monitor it shows on, to be as sharp
     // there as the program's own windows.
     FBitmap->SetDevicePixelRatio(FRequest.DevicePixelRatio);
+}
+
+TPoint TLumatip::PlaceQtText(int width, int height) const {
+    const TSize cursor = HintLayout::QtCursorSize(FRequest.DevicePixelRatio);
+    if (!FRequest.IsQtTip())
+        return HintLayout::PlaceQtHint(FRequest.Cursor, width, height, FRequest.Monitor, cursor);
+    // Qt's tip goes where Qt's would go for showText's position, found back from its label.
+    if (const std::optional<TPoint> pos = qtTipPos(FRequest, cursor))
+        return HintLayout::PlaceQtHint(*pos, width, height, FRequest.Monitor, cursor);
+    return atTipPlace(FRequest.TipPlace, width, height, FRequest.Monitor);
 }
 
 void TLumatip::FollowCursor() {

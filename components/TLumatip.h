@@ -2,6 +2,7 @@
 
 #include "lumatip_export.h"
 
+#include "app/THintPresenter.h"
 #include "app/THintRequest.h"
 #include "graphics/Colors.h"
 #include "objects/TComponent.h"
@@ -30,7 +31,7 @@ class TZelvarGradient;
 /// each hint in its own top-most, translucent, click-through window next to the cursor, with a
 /// bold header above the body on a gradient, grows and fades it in, hides it after HideDelay or
 /// when the hint text changes, and in Smart mode first shows only the header with " ...".
-class LUMATIP_EXPORT TLumatip : public TComponent {
+class LUMATIP_EXPORT TLumatip : public TComponent, public THintPresenter {
 public:
     /// Creates the component, owned by `owner` (a form, say), with the published defaults; it
     /// takes no hint over until Init() has run.
@@ -121,6 +122,10 @@ public:
     bool ShadowPerHint() const { return FShadowPerHint; }
     /// Sets ShadowPerHint.
     void SetShadowPerHint(bool value) { FShadowPerHint = value; }
+    /// As with Qt's tooltips, the next hint comes after `pauseMs` instead of ShowDelay while the
+    /// last is fresh: for `fallAsleepMs` after it showed. The component is then the one that sets
+    /// the application's hint pause, in both states. 0 for either (the default): off.
+    void SetAwakePause(int pauseMs, int fallAsleepMs);
     /// Raised with the component as sender once a hint window has opened.
     const TNotifyEvent& OnHintWindowShow() const { return FOnHintWindowShow; }
     /// Sets the handler; an empty one raises nothing.
@@ -134,11 +139,19 @@ public:
     void HideHint();
     ///@}
 
+    /// @name The application's hand-off
+    /// The application hands its hints over here: a change of its hint text, and a hint that is
+    /// due, with its request.
+    ///@{
+    void HintChanged() override;
+    bool PresentHint(const THintRequest& request) override;
+    ///@}
+
     /// @name The hint machinery
     /// Public so that the application's events and tests can drive it.
     ///@{
 
-    /// The application's show-hint event: takes the hint over from the application's own.
+    /// Shows the hint of hintInfo.Request, as the application's show-hint event would.
     void OnShowHint(std::string& hintStr, bool& canShow, THintInfo& hintInfo);
     /// The application's hint-changed event: a new hint text hides the hint that is up.
     void OnHint(TObject* sender);
@@ -191,6 +204,8 @@ private:
     void UpdateHint(int inset);
     // Gives the hint window its rounded region for that size, unless it has one of that size.
     void ShapeHintWindow(int width, int height);
+    // Where a hint in Qt's dialect of that size goes: where Qt's tip would go.
+    TPoint PlaceQtText(int width, int height) const;
     // The request's cursor, monitor and ratio brought to where the mouse is now.
     void FollowCursor();
     // Measures (QtTextCalcRect) or draws one of the texts in the canvas's font by its dialect.
@@ -210,6 +225,8 @@ private:
     void ReleaseApplicationEvents();
     void PaintFrame(int W, int H);
     void StartShowing();
+    void WakeUp();
+    void OnFallAsleepTimer(TObject* sender);
 
     classlib::win32::HWND FHintWnd = 0;
     bool FShowShadow = true;
@@ -253,6 +270,8 @@ private:
     bool FSkipGrowth = false;
     bool FSkipFade = false;
     bool FShadowPerHint = false;
+    int FAwakePause = 0;
+    std::unique_ptr<TTimer> FFallAsleepTimer;
     TNotifyEvent FOnHintWindowShow;
     TNotifyEvent FOnHintWindowHide;
     // Expires with the component, so that an Init left for later is dropped with it.

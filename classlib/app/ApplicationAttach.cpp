@@ -32,7 +32,7 @@ TApplication& AttachApplication() {
 void ReleaseAttachedApplication() {
     TWindowSystem* windows = TWindowSystem::Current();
     if (windows == nullptr || Application == nullptr || Application->OnHint() ||
-        Application->OnShowHint())
+        Application->OnShowHint() || Application->HintPresenter() != nullptr)
         return;
     THintTracker* tracker = Application->HintTracker();
     if (tracker != nullptr && tracker->Running()) {

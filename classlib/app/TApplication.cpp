@@ -218,7 +218,8 @@ void TApplication::SetHint(const std::string& value) {
 }
 
 void TApplication::SetHintText(const QString& text, THintDialect dialect) {
-    if (dialect == THintDialect::ClassLibrary) {
+    // No hint is no hint in either dialect.
+    if (dialect == THintDialect::ClassLibrary || text.isEmpty()) {
         SetHint(TCodePage::FromUnicode(text));
         return;
     }
@@ -231,11 +232,14 @@ void TApplication::SetHintText(const QString& text, THintDialect dialect) {
     RaiseOnHint();
 }
 
+// The handler may have replaced or destroyed the presenter: it is read after it.
 void TApplication::RaiseOnHint() {
     if (FOnHint) {
         const TNotifyEvent handler = FOnHint;
         CallGuarded([&] { handler(this); });
     }
+    if (THintPresenter* presenter = FHintPresenter)
+        CallGuarded([presenter] { presenter->HintChanged(); });
 }
 
 THintRequest TApplication::MakeHintRequest(QWidget* control, TPoint cursor) const {
@@ -262,15 +266,8 @@ void TApplication::SetShowHint(bool value) {
         CancelHint();
 }
 
-void TApplication::SetOnHint(TNotifyEvent handler, const void* boundTo) {
-    FOnHint = std::move(handler);
-    FOnHintBoundTo = FOnHint ? boundTo : nullptr;
-}
-
-void TApplication::SetOnShowHint(TShowHintEvent handler, const void* boundTo,
-                                 TShowHintReads reads) {
+void TApplication::SetOnShowHint(TShowHintEvent handler, TShowHintReads reads) {
     FOnShowHint = std::move(handler);
-    FOnShowHintBoundTo = FOnShowHint ? boundTo : nullptr;
     FOnShowHintReads = reads;
 }
 
@@ -284,6 +281,11 @@ void TApplication::CancelHint() {
         FHintTracker->Cancel(true);
 }
 
+void TApplication::HideToolTip() {
+    if (FHintTracker)
+        FHintTracker->HideToolTip();
+}
+
 bool TApplication::ActivateHint(THintInfo& info) {
     if (!FShowHint)
         return false;
@@ -291,8 +293,10 @@ bool TApplication::ActivateHint(THintInfo& info) {
     // Taken before the handler runs, so that a control it destroys shows as gone.
     QWidget* const toldControl = info.HintControl;
     const QPointer<QWidget> control = toldControl;
-    if (FOnShowHint && FOnShowHintReads == TShowHintReads::HintStr && info.HintStr.empty())
-        info.HintStr = TCodePage::FromUnicode(info.HintText);
+    const bool qtText = info.Request.Dialect == THintDialect::Qt;
+    if (FOnShowHint && FOnShowHintReads == TShowHintReads::HintStr && qtText &&
+        info.HintStr.empty())
+        info.HintStr = TCodePage::FromUnicode(info.Request.Text);
     // What the handler was told, so that a hint string it left alone shows as it was written.
     const std::string toldHintStr = info.HintStr;
     if (FOnShowHint) {
@@ -304,20 +308,26 @@ bool TApplication::ActivateHint(THintInfo& info) {
         });
         canShow = canShow && completed;
     }
+    // Like a failing handler, a failing presenter keeps the standard hint hidden.
+    if (THintPresenter* presenter = FHintPresenter; canShow && presenter != nullptr) {
+        bool taken = true;
+        CallGuarded([&] { taken = presenter->PresentHint(info.Request); });
+        canShow = !taken;
+    }
     // The handler may have destroyed the control it was told about.
     if (info.HintControl == toldControl && !control)
         return false;
     if (!canShow || info.HintControl == nullptr)
         return false;
-    if (info.HintStr != toldHintStr || info.HintText.isEmpty())
-        info.HintText = TCodePage::ToUnicode(info.HintStr);
-    if (info.HintText.isEmpty())
+    const QString text = qtText && info.HintStr == toldHintStr ? info.Request.Text
+                                                               : TCodePage::ToUnicode(info.HintStr);
+    if (text.isEmpty())
         return false;
     if (FHintTracker) {
-        FHintTracker->ShowStandardHint(info);
+        FHintTracker->ShowStandardHint(info, text);
     } else {
         const TRect& area = info.CursorRect;
-        QToolTip::showText(QPoint(info.HintPos.X, info.HintPos.Y), info.HintText, info.HintControl,
+        QToolTip::showText(QPoint(info.HintPos.X, info.HintPos.Y), text, info.HintControl,
                            QRect(area.Left, area.Top, area.Width(), area.Height()),
                            info.HideTimeout);
     }

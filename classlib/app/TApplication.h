@@ -3,6 +3,7 @@
 #include "classlib_export.h"
 
 #include "app/THintInfo.h"
+#include "app/THintPresenter.h"
 #include "app/THintRequest.h"
 #include "app/TMouse.h"
 #include "app/TScreen.h"
@@ -123,23 +124,28 @@ public:
     bool ShowHint() const { return FShowHint; }
     void SetShowHint(bool value);
 
-    // Raised with the application as sender whenever Hint changes. `boundTo` names the object the
-    // handler belongs to, so that the object can tell later whether the event still leads to it.
+    // Raised with the application as sender whenever Hint changes.
     const TNotifyEvent& OnHint() const { return FOnHint; }
-    void SetOnHint(TNotifyEvent handler, const void* boundTo = nullptr);
-    const void* OnHintBoundTo() const { return FOnHintBoundTo; }
+    void SetOnHint(TNotifyEvent handler) { FOnHint = std::move(handler); }
 
     // Raised when a hint is due; see TShowHintEvent.
     const TShowHintEvent& OnShowHint() const { return FOnShowHint; }
-    void SetOnShowHint(TShowHintEvent handler, const void* boundTo = nullptr,
-                       TShowHintReads reads = TShowHintReads::HintStr);
-    const void* OnShowHintBoundTo() const { return FOnShowHintBoundTo; }
+    void SetOnShowHint(TShowHintEvent handler, TShowHintReads reads = TShowHintReads::HintStr);
+
+    // What shows the hints in place of the standard hint (the hint component, from its Init):
+    // told of each change of Hint after OnHint, and handed each hint that is due after
+    // OnShowHint, where that left CanShow set. The last one set is the one; nullptr: none.
+    THintPresenter* HintPresenter() const { return FHintPresenter; }
+    void SetHintPresenter(THintPresenter* presenter) { FHintPresenter = presenter; }
 
     // Handles the mouse events Qt has delivered so far now rather than once the event queue is
     // empty: brings Hint up to date and starts a rest if the mouse has moved.
     void CheckHint();
     // Hides the standard hint and forgets a hint that is due; the next rest starts afresh.
     void CancelHint();
+    // Hides Qt's tooltip that a hint in Qt's dialect shows (THintRequest::IsQtTip), for a hint
+    // that goes before Qt's tip does: QToolTip then tells that it is gone.
+    void HideToolTip();
     // Raises the show-hint event for `info` and shows the standard hint if it may. Called by the
     // hint machinery when the mouse has rested; returns whether the standard hint is shown.
     bool ActivateHint(THintInfo& info);
@@ -186,10 +192,9 @@ private:
     int FHintPause = 500;
     bool FShowHint = true;
     TNotifyEvent FOnHint;
-    const void* FOnHintBoundTo = nullptr;
     TShowHintEvent FOnShowHint;
-    const void* FOnShowHintBoundTo = nullptr;
     TShowHintReads FOnShowHintReads = TShowHintReads::HintStr;
+    THintPresenter* FHintPresenter = nullptr;
     std::unique_ptr<TMouse> FMouse;
     std::unique_ptr<TScreen> FScreen;
     std::unique_ptr<THintTracker> FHintTracker;

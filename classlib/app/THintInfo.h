@@ -3,10 +3,7 @@
 #include "classlib_export.h"
 
 #include "app/THintRequest.h"
-#include "graphics/Colors.h"
 #include "graphics/TRect.h"
-
-#include <QString>
 
 #include <string>
 
@@ -23,26 +20,18 @@ struct CLASSLIB_EXPORT THintInfo {
     // Screen position of the mouse when the hint became due; the standard hint is placed next to
     // it.
     TPoint HintPos;
-    // Widest a hint may be: the screen's width.
-    int HintMaxWidth = 0;
-    // Background colour of the standard hint.
-    TColor HintColor = clInfoBk;
     // The area, in HintControl's coordinates, within which the mouse may move without the hint
     // becoming due again: the whole control.
     TRect CursorRect;
     // The mouse in HintControl's coordinates.
     TPoint CursorPos;
-    // Milliseconds before the hint is considered again while the mouse stays (0: never).
-    int ReshowTimeout = 0;
     // Milliseconds the standard hint stays on screen.
     int HideTimeout = 0;
     // The short part of the control's hint, in the ANSI code page. For a Qt text it is made from
-    // HintText only for a show-hint handler that reads it, so that no Qt text passes the code page
-    // on its way to the screen.
+    // Request.Text only for a show-hint handler that reads it, so that no Qt text passes the code
+    // page on its way to the screen; the standard hint shows a Qt text as written unless the
+    // handler rewrote it here.
     std::string HintStr;
-    // The hint of a Qt text as written (its short part is all of it); empty for the class
-    // library's hints. Once the handler is done, the text the standard hint shows.
-    QString HintText;
     // The hint itself, as the component shows it: the application's current hint text with its
     // dialect, the control, the cursor, the monitor and the window it belongs to.
     THintRequest Request;

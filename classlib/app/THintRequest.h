@@ -40,6 +40,12 @@ struct CLASSLIB_EXPORT THintRequest {
     double DevicePixelRatio = 1.0;
     // The direction Qt would lay a tooltip of the control out in.
     Qt::LayoutDirection Direction = Qt::LeftToRight;
+    // Where Qt placed its own tip for the text, in desktop pixels: for showText's position, also
+    // one far from the mouse. Empty for a hint that is not Qt's tip (the class library's).
+    TRect TipPlace;
+
+    // Whether the hint is the tip Qt shows (and hides) for a program.
+    bool IsQtTip() const { return TipPlace.Width() > 0; }
 };
 
 } // namespace classlib

@@ -65,23 +65,8 @@ TPoint toPoint(const QPoint& point) {
     return {point.x(), point.y()};
 }
 
-int screenWidthAt(const QPoint& screenPos) {
-    const QScreen* screen = QGuiApplication::screenAt(screenPos);
-    if (screen == nullptr)
-        screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? screen->geometry().width() : 0;
-}
-
 bool isSelfOrAncestor(const QWidget* widget, const QWidget* of) {
     return widget != nullptr && of != nullptr && (widget == of || widget->isAncestorOf(of));
-}
-
-// A text that a widget of the chain holds as its toolTip: read with the widget's own hint.
-bool isWidgetToolTip(const QWidget* control, const QString& tip) {
-    for (const QWidget* w = control; w != nullptr; w = w->isWindow() ? nullptr : w->parentWidget())
-        if (w->toolTip() == tip)
-            return true;
-    return false;
 }
 
 // A modal window opening sends a leave to the windows it blocks, before Qt counts it as modal:
@@ -149,14 +134,9 @@ void THintTracker::WhenNotRunning(std::function<void()> call) {
 
 THintTracker::THintTracker(TApplication& application)
     : FApplication(application), FTaker([this] {
-          // The program's handler is still running: take its tip over once it is done.
-          QMetaObject::invokeMethod(
-              this,
-              [this] {
-                  const TRunning running(*this);
-                  CallGuarded([this] { ActivateProgramTip(); });
-              },
-              Qt::QueuedConnection);
+          // The program's call is still running: follow its tip once it is done.
+          if (!FTipSoon.isActive())
+              FTipSoon.start();
       }) {
     qApp->installEventFilter(this);
     FLookSoon.setSingleShot(true);
@@ -175,6 +155,12 @@ THintTracker::THintTracker(TApplication& application)
     connect(&FPauseTimer, &QTimer::timeout, this, [this] {
         const TRunning running(*this);
         CallGuarded([this] { Activate(); });
+    });
+    FTipSoon.setSingleShot(true);
+    FTipSoon.setInterval(0);
+    connect(&FTipSoon, &QTimer::timeout, this, [this] {
+        const TRunning running(*this);
+        CallGuarded([this] { FollowTip(false); });
     });
 }
 
@@ -200,9 +186,13 @@ void THintTracker::Check() {
     LookAtMouse(moved);
 }
 
-void THintTracker::ShowStandardHint(const THintInfo& info) {
+void THintTracker::HideToolTip() {
+    FTaker.HideTip();
+}
+
+void THintTracker::ShowStandardHint(const THintInfo& info, const QString& text) {
     const TRect& area = info.CursorRect;
-    FTaker.ShowStandardHint(QPoint(info.HintPos.X, info.HintPos.Y), info.HintText, info.HintControl,
+    FTaker.ShowStandardHint(QPoint(info.HintPos.X, info.HintPos.Y), text, info.HintControl,
                             QRect(area.Left, area.Top, area.Width(), area.Height()),
                             info.HideTimeout);
 }
@@ -237,6 +227,7 @@ bool THintTracker::eventFilter(QObject* watched, QEvent* event) {
         const QPoint local = mouse->position().toPoint();
         // A widget that grabbed the mouse gets moves from outside itself as well.
         NoteMouse(widget->rect().contains(local) ? widget : nullptr, local, global);
+        FMouseWoke = true;
         break;
     }
     case QEvent::Enter: {
@@ -263,8 +254,6 @@ bool THintTracker::eventFilter(QObject* watched, QEvent* event) {
 
 // A hint under the mouse that changes is read again at once, as Qt reads a changed tooltip.
 void THintTracker::NoteHintChange(QWidget* widget) {
-    if (isSelfOrAncestor(widget, FProbeMemo.Widget))
-        FProbeMemo = {};
     if (isSelfOrAncestor(widget, FMouseControl) && !FLookSoon.isActive())
         FLookSoon.start();
 }
@@ -304,8 +293,7 @@ void THintTracker::NoteLeave(QWidget* receiver) {
 }
 
 void THintTracker::LookAtMouse(bool moved) {
-    // The standard hint on screen would take the text of a probe: while the mouse stays in its
-    // area, what the mouse points at is as it was.
+    // The standard hint stays while the mouse stays in its area.
     const bool keep =
         FTaker.StandardHintVisible() && FHintActive && FCursorRect.contains(MouseIn(FHintControl));
     if (!keep)
@@ -314,6 +302,13 @@ void THintTracker::LookAtMouse(bool moved) {
     // Only a change of what the mouse points at rewrites the hint, so a hint the program set
     // stays until then.
     if (!source.SameHint(FMouseHint)) {
+        // A class library's control under the mouse takes the hint from a tip the program
+        // showed; Qt's tip goes with it, so that QToolTip does not tell of a hint that is gone.
+        if (FTipUp && source.Dialect == THintDialect::ClassLibrary) {
+            FTaker.HideTip();
+            FTipUp = false;
+            FTipText.clear();
+        }
         FMouseHint = source;
         PublishHint(source);
     }
@@ -324,48 +319,25 @@ void THintTracker::LookAtMouse(bool moved) {
     FollowHintControl(source, moved);
 }
 
-// A tip the widget hands to QToolTip in answer to a tooltip event is the hint of what is under
-// the mouse (an item, a section, a tab, a menu entry), in Qt's dialect. A widget's own hint is
-// read with the class library's hints, which know whether the control shows hints: a class
-// library hint in its dialect, split at "|", a plain widget's toolTip in Qt's.
-THintTracker::TMouseSource THintTracker::SourceUnderMouse(QWidget* control) {
+// A class library's control, or a widget within one that has no tooltip of its own, shows the
+// class library's hint, read per move: in its dialect, split at "|". Every other widget is Qt's:
+// its hint is what it answers at rest, the tip Qt shows, and nothing is read from it here.
+THintTracker::TMouseSource THintTracker::SourceUnderMouse(QWidget* control) const {
     if (control == nullptr)
         return {};
-    const QPointer<QWidget> guard = control;
-    const QString tip = ProbeTip(control);
-    if (!guard)
-        return {};
-    if (!tip.isEmpty() && !isWidgetToolTip(control, tip))
-        return {control, THintDialect::Qt, {}, {}, tip, true};
+    const QWidget* holder = THintSource::HintHolder(control);
+    if (holder == nullptr || !THintSource::HasClassLibraryHint(holder) ||
+        tipFollowsPosition(control))
+        return {control, THintDialect::Qt, {}, {}, FTipUp ? FTipText : QString(), true};
     QWidget* hintControl = THintSource::HintControl(control);
     const bool hasHint = hintControl != nullptr && THintSource::HintHolder(hintControl) != nullptr;
-    const QWidget* holder = THintSource::HintHolder(control);
-    if (holder != nullptr && !THintSource::HasClassLibraryHint(holder))
-        return {hintControl, THintDialect::Qt, {}, {}, holder->toolTip(), hasHint};
     const std::string shown = hintControl ? THintSource::EffectiveHint(hintControl) : "";
     return {hintControl,
             THintDialect::ClassLibrary,
             THintSource::ShortHint(shown),
-            THintSource::LongHint(holder ? THintSource::Hint(holder) : ""),
+            THintSource::LongHint(THintSource::Hint(holder)),
             {},
             hasHint};
-}
-
-// Probing makes Qt build its tooltip label for the text, which costs as much as the text is long:
-// a widget's own tooltip is read where it is, and a parent's that stays the answer is asked for
-// once until it changes.
-QString THintTracker::ProbeTip(QWidget* control) {
-    if (FProbeMemo.Widget == control)
-        return FProbeMemo.Tip;
-    // A widget with a tooltip or hint of its own answers with it, wherever the mouse is in it.
-    if (!tipFollowsPosition(control) && THintSource::HintHolder(control) == control)
-        return {};
-    const QPointer<QWidget> guard = control;
-    const QString tip = FTaker.Probe(control, FMouseLocal, FMouseGlobal);
-    const bool keeps =
-        guard && !tip.isEmpty() && !tipFollowsPosition(control) && isWidgetToolTip(control, tip);
-    FProbeMemo = keeps ? TProbeMemo{control, tip} : TProbeMemo{};
-    return tip;
 }
 
 bool THintTracker::TMouseSource::SameHint(const TMouseSource& other) const {
@@ -382,13 +354,24 @@ void THintTracker::PublishHint(const TMouseSource& source) {
 }
 
 // A rest starts whenever the mouse moves or reaches another control that shows hints; a shown
-// standard hint stays while the mouse moves within its control.
+// standard hint stays while the mouse moves within its control. Over Qt's widgets every move
+// starts a rest, as Qt's wake-up timer does, and Qt's tip decides itself when it goes.
 void THintTracker::FollowHintControl(const TMouseSource& source, bool moved) {
     if (moved)
         FWaitForMove = false;
     QWidget* hintControl = source.Control;
     if (hintControl == nullptr || !source.HasHint) {
         Cancel(FWaitForMove);
+        return;
+    }
+    if (source.Dialect == THintDialect::Qt) {
+        if (!moved || !std::exchange(FMouseWoke, false))
+            return;
+        FHintControl = hintControl;
+        // First among the application's filters, so that a program's filter meets Qt's own
+        // wake-up never, and the one tooltip event of the rest once.
+        qApp->installEventFilter(this);
+        FPauseTimer.start(FApplication.HintPause());
         return;
     }
     const bool sameControl = hintControl == FHintControl;
@@ -406,47 +389,79 @@ void THintTracker::Activate() {
     // The rest is over only if the mouse is still over a control with the same hint.
     LookAtMouse(false);
     QWidget* control = FHintControl;
-    if (control == nullptr || FPauseTimer.isActive() || FHintActive)
+    if (control == nullptr || FPauseTimer.isActive())
         return;
-    // A Qt text shows where Qt would show it; the class library's forms show hints inactive too.
-    if (FSource.Dialect == THintDialect::Qt && !qtShowsToolTipIn(control))
+    if (FSource.Dialect == THintDialect::Qt) {
+        AskAtRest();
         return;
-    THintInfo info = FSource.Dialect == THintDialect::Qt
-                         ? HintInfoFor(control, {}, FSource.Text)
-                         : HintInfoFor(control, FSource.ShortHint, {});
+    }
+    if (FHintActive)
+        return;
+    THintInfo info = HintInfoFor(control, FSource.ShortHint);
     RaiseShowHint(info);
 }
 
-// A tip the program showed itself is the application's hint, shown at once.
-void THintTracker::ActivateProgramTip() {
-    QString tip;
-    QPointer<QWidget> named;
-    if (!FTaker.TakeProgramTip(tip, named))
+// The one tooltip event of the rest goes to the widget under the mouse, where Qt would send it.
+void THintTracker::AskAtRest() {
+    QWidget* control = FMouseControl;
+    if (control == nullptr || !qtShowsToolTipIn(control))
         return;
-    const QPointer<QWidget> control = named ? named : FMouseControl;
-    if (tip.isEmpty() || !control)
+    FAsked = control;
+    FTaker.Ask(control, FMouseLocal, FMouseGlobal);
+    FollowTip(true);
+    FAsked = nullptr;
+}
+
+// Qt's tip, shown, given a new text or hidden, is the application's hint: a new text raises the
+// hint-changed event and then the show-hint event, at once. A tip that is up at the end of a rest
+// is due again even with its text unchanged (Qt leaves its label alone for the same answer), for
+// a component that came after it.
+void THintTracker::FollowTip(bool rested) {
+    FTipSoon.stop();
+    TToolTipTaker::TTip tip;
+    if (!FTaker.Tip(tip)) {
+        TipGone();
         return;
-    Cancel(true);
-    FApplication.SetHintText(tip, THintDialect::Qt);
-    if (!control)
+    }
+    if (FTipUp && tip.Text == FTipText && !rested)
         return;
-    THintInfo info = HintInfoFor(control, {}, tip);
+    FTipUp = true;
+    FTipText = tip.Text;
+    const QPointer<QWidget> control = FAsked ? FAsked : tip.Widget ? tip.Widget : FMouseControl;
+    FMouseHint = {control, THintDialect::Qt, {}, {}, tip.Text, true};
+    FApplication.SetHintText(tip.Text, THintDialect::Qt);
+    if (!control || !FTipUp)
+        return;
     FHintControl = control;
+    THintInfo info = HintInfoFor(control, {});
+    info.Request.TipPlace = {tip.Place.left(), tip.Place.top(), tip.Place.right() + 1,
+                             tip.Place.bottom() + 1};
+    // The monitor of Qt's tip, which a key's showText may have put far from the mouse.
+    const TPoint tipCorner{tip.Place.left(), tip.Place.top()};
+    info.Request.Monitor = FApplication.Screen().MonitorRect(tipCorner);
+    info.Request.DevicePixelRatio = FApplication.Screen().DevicePixelRatio(tipCorner);
     RaiseShowHint(info);
+}
+
+// Once Qt's tip is gone the hint is what the mouse points at without it.
+void THintTracker::TipGone() {
+    if (!std::exchange(FTipUp, false))
+        return;
+    FTipText.clear();
+    const TMouseSource source = SourceUnderMouse(FMouseControl);
+    FMouseHint = source;
+    PublishHint(source);
 }
 
 // A Qt text goes as written: the application converts it only for a handler that reads HintStr.
-THintInfo THintTracker::HintInfoFor(QWidget* control, const std::string& hintStr,
-                                    const QString& hintText) const {
+THintInfo THintTracker::HintInfoFor(QWidget* control, const std::string& hintStr) const {
     THintInfo info;
     info.HintControl = control;
     info.HintPos = toPoint(FMouseGlobal);
-    info.HintMaxWidth = screenWidthAt(FMouseGlobal);
     info.CursorRect = {0, 0, control->width(), control->height()};
     info.CursorPos = toPoint(MouseIn(control));
     info.HideTimeout = kHintHidePauseMs;
     info.HintStr = hintStr;
-    info.HintText = hintText;
     info.Request = FApplication.MakeHintRequest(control, info.HintPos);
     return info;
 }

@@ -27,17 +27,32 @@ void dispose(QLabel* label) {
     label->deleteLater();
 }
 
+// What Qt does to its label when it shows, reuses, places or hides it.
+bool changesTip(QEvent::Type type) {
+    switch (type) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::UpdateRequest:
+    case QEvent::DeferredDelete:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
-TToolTipTaker::TToolTipTaker(TProgramTipEvent onProgramTip)
-    : FOnProgramTip(std::move(onProgramTip)),
+TToolTipTaker::TToolTipTaker(TTipChangeEvent onTipChange)
+    : FOnTipChange(std::move(onTipChange)),
       FFadeEffect(QApplication::isEffectEnabled(Qt::UI_FadeTooltip)),
       FAnimateEffect(QApplication::isEffectEnabled(Qt::UI_AnimateTooltip)) {
     // A tooltip effect shows a picture of the label in a window of its own, out of reach here.
     QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);
     QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, false);
-    // A tip Qt shows from before (hints switched off and on again) would be reused by the next
-    // QToolTip::showText, which then shows no new label to take.
+    // A tip Qt shows from before (hints switched off and on again) is on screen: it goes, and the
+    // next showText makes a label kept off it.
     for (QWidget* window : QApplication::topLevelWidgets())
         if (QLabel* label = tipLabel(window); label != nullptr && label->isVisible())
             dispose(label);
@@ -45,8 +60,9 @@ TToolTipTaker::TToolTipTaker(TProgramTipEvent onProgramTip)
 
 TToolTipTaker::~TToolTipTaker() {
     HideStandardHint();
-    if (FProgramTip)
-        dispose(FProgramTip);
+    // Qt's tip goes with the hints that mirror it; a later one shows on screen by itself.
+    if (FTipLabel)
+        dispose(FTipLabel);
     if (qApp != nullptr) {
         QApplication::setEffectEnabled(Qt::UI_FadeTooltip, FFadeEffect);
         QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, FAnimateEffect);
@@ -54,67 +70,63 @@ TToolTipTaker::~TToolTipTaker() {
 }
 
 bool TToolTipTaker::Filter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::ToolTip:
-        if (FProbing)
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ToolTip) {
+        if (FAsking)
             return false;
-        // Qt's wake-up timer, or anyone else: the application decides about hints itself. Not
+        // Qt's wake-up timer, or anyone else: the hints ask once per rest themselves. Not
         // accepted, so that Qt starts no fall-asleep timer for it.
         event->ignore();
         return true;
-    case QEvent::Polish:
+    }
+    if (type == QEvent::Polish) {
         if (QLabel* label = tipLabel(watched); label != nullptr && !FShowingStandard)
             label->setAttribute(Qt::WA_DontShowOnScreen);
         return false;
-    case QEvent::Show:
+    }
+    if (changesTip(type))
         if (QLabel* label = tipLabel(watched))
-            CatchLabel(label);
-        return false;
-    default:
-        return false;
-    }
+            NoteLabel(label);
+    return false;
 }
 
-void TToolTipTaker::CatchLabel(QLabel* label) {
-    if (FShowingStandard) {
+void TToolTipTaker::NoteLabel(QLabel* label) {
+    if (FShowingStandard)
         FStandardLabel = label;
-    } else if (FProbing) {
-        FCaught = label;
-    } else if (label != FStandardLabel) {
-        // Hidden only after the delivery: hiding a widget inside its own show goes wrong.
-        label->setAttribute(Qt::WA_DontShowOnScreen);
-        FProgramTip = label;
-        FProgramTipWidget = label->parentWidget();
-        if (FOnProgramTip)
-            FOnProgramTip();
-    }
+    else if (label != FStandardLabel)
+        FTipLabel = label;
+    if (FOnTipChange)
+        FOnTipChange();
 }
 
-QString TToolTipTaker::Probe(QWidget* control, const QPoint& local, const QPoint& global) {
-    FCaught = nullptr;
-    FProbing = true;
+void TToolTipTaker::Ask(QWidget* control, const QPoint& local, const QPoint& global) {
+    FAsking = true;
     QHelpEvent help(QEvent::ToolTip, local, global);
     QApplication::sendEvent(control, &help);
-    FProbing = false;
-    if (!FCaught)
-        return {};
-    const QString text = FCaught->text();
-    dispose(FCaught);
-    return text.isNull() ? QString("") : text;
+    FAsking = false;
 }
 
-bool TToolTipTaker::TakeProgramTip(QString& text, QPointer<QWidget>& widget) {
-    if (!FProgramTip)
+bool TToolTipTaker::Tip(TTip& tip) const {
+    const QLabel* label = StandardHintVisible() ? FStandardLabel.data() : FTipLabel.data();
+    if (label == nullptr || !label->isVisible())
         return false;
-    text = FProgramTip->text();
-    widget = FProgramTipWidget;
-    dispose(FProgramTip);
+    tip.Text = label->text();
+    tip.Place = QRect(label->pos(), label->size());
+    // Qt makes the label a child of the widget showText named.
+    tip.Widget = label->parentWidget();
     return true;
+}
+
+void TToolTipTaker::HideTip() {
+    if (FTipLabel)
+        dispose(FTipLabel);
 }
 
 void TToolTipTaker::ShowStandardHint(const QPoint& pos, const QString& text, QWidget* control,
                                      const QRect& area, int hideTimeout) {
     HideStandardHint();
+    // Qt would reuse its label kept off the screen.
+    HideTip();
     FShowingStandard = true;
     QToolTip::showText(pos, text, control, area, hideTimeout);
     FShowingStandard = false;

@@ -26,12 +26,14 @@ public:
         return raiseShowHint();
     }
 
-    // The show-hint event as the application raises it; returns CanShow afterwards.
+    // The component's show-hint handler, with the request the application makes of its current
+    // hint at the cursor; returns CanShow afterwards.
     bool raiseShowHint() {
         std::string hintStr = Application->Hint();
         bool canShow = true;
         THintInfo info;
-        Application->OnShowHint()(hintStr, canShow, info);
+        info.Request = Application->MakeHintRequest(nullptr, Application->Mouse().CursorPos());
+        tip->OnShowHint(hintStr, canShow, info);
         return canShow;
     }
 

@@ -6,6 +6,7 @@
 
 #include "LumatipHints.h"
 #include "LumatipHintsComponent.h"
+#include "QtTipOnScreen.h"
 #include "TLumatip.h"
 #include "TLumatipState.h"
 #include "app/TApplication.h"
@@ -298,12 +299,11 @@ void TestHintsReentry::faceSignalMayDoAnything() {
     hints->setEnabled(true);
     hints->setShowDelay(FastShowDelayMs);
     hints->setHideDelay(TLumatip::DefaultHideDelay);
-    QTRY_VERIFY(!QToolTip::isVisible());
-    // FIXME: a tip the program shows over a control is not yet a change of hint for that control,
-    // so the later rest is on a control the mouse was not on last.
+    QTRY_VERIFY(!qtTipOnScreen());
+    // Also on the control the mouse was on last, under a tip the program showed meanwhile.
     QCursor::setPos(OffTheWindow);
-    QVERIFY(restOn(trigger == "move" ? save : quit));
-    QVERIFY(!QToolTip::isVisible());
+    QVERIFY(restOn(trigger == "move" ? quit : save));
+    QVERIFY(!qtTipOnScreen());
 }
 
 void TestHintsReentry::componentEventMayDoAnything_data() {
@@ -359,10 +359,10 @@ void TestHintsReentry::componentEventMayDoAnything() {
 
     if (!component)
         makeComponent();
-    QTRY_VERIFY(!QToolTip::isVisible());
+    QTRY_VERIFY(!qtTipOnScreen());
     QCursor::setPos(OffTheWindow);
     QVERIFY(restOn(edit));
-    QVERIFY(!QToolTip::isVisible());
+    QVERIFY(!qtTipOnScreen());
 }
 
 void TestHintsReentry::showTextGivesHintsAfterOffAndOn_data() {
@@ -394,7 +394,8 @@ void TestHintsReentry::showTextGivesHintsAfterOffAndOn() {
         QTRY_VERIFY(ComponentOf(*hints) != nullptr &&
                     StateOf(ComponentOf(*hints)).HintWindow() != 0 &&
                     StateOf(ComponentOf(*hints)).Text() == text);
-        QVERIFY(!QToolTip::isVisible());
+        QVERIFY(!qtTipOnScreen());
+        QCOMPARE(QToolTip::text(), text);
     }
 }
 
@@ -413,13 +414,8 @@ void TestHintsReentry::unclosedMarkersDialogShowsOncePerHintText() {
     component->SetShowDelay(FastShowDelayMs);
     component->Init();
     int showHints = 0;
-    const TShowHintEvent shown = Application->OnShowHint();
-    Application->SetOnShowHint(
-        [&showHints, shown](std::string& hintStr, bool& canShow, THintInfo& info) {
-            ++showHints;
-            shown(hintStr, canShow, info);
-        },
-        component.get());
+    // Counted by the program's own handler, which leaves the hint to the component.
+    Application->SetOnShowHint([&showHints](std::string&, bool&, THintInfo&) { ++showHints; });
     int dialogs = 0;
     QTimer dismiss;
     QPointer<QWidget> lastDialog;

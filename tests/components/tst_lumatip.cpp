@@ -251,8 +251,7 @@ void TestLumatip::initWiresTimersAndEvents() {
     QVERIFY(!StateOf(tip).ExpandTimer()->Enabled());
     QCOMPARE(StateOf(tip).ExpandTimer()->Interval(), 2000);
     QCOMPARE(Application->HintPause(), 1000);
-    QCOMPARE(Application->OnHintBoundTo(), &tip);
-    QCOMPARE(Application->OnShowHintBoundTo(), &tip);
+    QCOMPARE(Application->HintPresenter(), static_cast<THintPresenter*>(&tip));
 }
 
 void TestLumatip::lastInitReceivesEventsAndTeardownReleasesOnlyItsOwn() {
@@ -260,16 +259,14 @@ void TestLumatip::lastInitReceivesEventsAndTeardownReleasesOnlyItsOwn() {
     first->Init();
     TLumatip second(nullptr);
     second.Init();
-    QCOMPARE(Application->OnHintBoundTo(), &second);
+    QCOMPARE(Application->HintPresenter(), static_cast<THintPresenter*>(&second));
     first.reset();
-    QCOMPARE(Application->OnHintBoundTo(), &second);
-    QVERIFY(Application->OnShowHint());
+    QCOMPARE(Application->HintPresenter(), static_cast<THintPresenter*>(&second));
     {
         TLumatip third(nullptr);
         third.Init();
     }
-    QVERIFY(!Application->OnHint());
-    QVERIFY(!Application->OnShowHint());
+    QCOMPARE(Application->HintPresenter(), nullptr);
 }
 
 void TestLumatip::growthMovesResizesAndFadesTheWindow() {
@@ -549,8 +546,8 @@ void TestLumatip::destroyingComponentRemovesItsWindow() {
     QCOMPARE(WindowCount(), 1);
     f.tip.reset();
     QCOMPARE(WindowCount(), 0);
-    Application->SetHint("This is Label1"); // reaches no handler of the destroyed component
-    QVERIFY(!Application->OnHint());
+    Application->SetHint("This is Label1"); // reaches nothing of the destroyed component
+    QCOMPARE(Application->HintPresenter(), nullptr);
 }
 
 void TestLumatip::timersDriveAWholeHint() {

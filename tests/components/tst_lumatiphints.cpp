@@ -5,6 +5,7 @@
 #include "DesktopLook.h"
 #include "LumatipHints.h"
 #include "LumatipHintsComponent.h"
+#include "QtTipOnScreen.h"
 #include "TLumatip.h"
 #include "TLumatipState.h"
 #include "TZelvarGradient.h"
@@ -530,7 +531,8 @@ void TestLumatipHints::deletingGivesQtsTooltipBack() {
     QVERIFY(startHints());
     hints->setShowDelay(FastShowDelayMs);
     QVERIFY(restOn(save));
-    QVERIFY(!QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), SaveTip);
+    QVERIFY(!qtTipOnScreen());
 
     delete hints;
     QTRY_COMPARE(WindowCount(), 0);
@@ -562,7 +564,7 @@ void TestLumatipHints::disablingGivesQtsTooltipBackAndEnablingTakesItAgain() {
     QCursor::setPos(OffTheWindow);
     QVERIFY(restOn(save));
     QCOMPARE(tip()->ShowDelay(), FastShowDelayMs);
-    QVERIFY(!QToolTip::isVisible());
+    QVERIFY(!qtTipOnScreen());
 }
 
 // With nothing set, text and background reach WCAG AA's 4.5:1 on the picture the hint shows,

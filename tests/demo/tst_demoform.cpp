@@ -349,8 +349,8 @@ void TestDemoForm::lumatipReceivesItsStoredProperties() {
     QCOMPARE(tip->ExpandDelay(), 2000);
     QCOMPARE(tip->AlphaValue(), 220);
     QVERIFY(tip->ShowShadow() && tip->Round() && tip->ShowRect() && !tip->Smart());
-    // Init ran after loading: the component has the application's hint events.
-    QCOMPARE(Application->OnShowHintBoundTo(), static_cast<const void*>(tip));
+    // Init ran after loading: the component has the application's hints.
+    QCOMPARE(Application->HintPresenter(), static_cast<THintPresenter*>(tip));
 }
 
 void TestDemoForm::trackBarsPassTheirPositionToTheComponent_data() {

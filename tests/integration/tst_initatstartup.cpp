@@ -1,5 +1,6 @@
 // The component started from Qt's start-up hook for libraries, which runs while the QApplication
 // is still being built: Init waits for it, and the program's tooltips become hints.
+#include "QtTipOnScreen.h"
 #include "TLumatip.h"
 #include "TLumatipState.h"
 #include "app/TApplication.h"
@@ -60,7 +61,7 @@ private slots:
         QCursor::setPos(button->mapToGlobal(QPoint(20, 15)));
         QTRY_VERIFY(StateOf(startedTip()).HintWindow() != 0);
         QCOMPARE(StateOf(startedTip()).Header(), QStringLiteral("Save"));
-        QVERIFY(!QToolTip::isVisible());
+        QVERIFY(!qtTipOnScreen());
     }
 };
 

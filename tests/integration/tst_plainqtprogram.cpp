@@ -2,6 +2,7 @@
 // widgets with QWidget::setToolTip, one TLumatip without owner, and calls Init(). Each test makes
 // its own QApplication, so that the application object's life along the QApplication's shows.
 
+#include "QtTipOnScreen.h"
 #include "TLumatip.h"
 #include "TLumatipState.h"
 #include "app/TApplication.h"
@@ -173,7 +174,7 @@ void TestPlainQtProgram::tooltipShowsAsHint() {
     QCOMPARE(StateOf(tip).Header(), header);
     QCOMPARE(StateOf(tip).Text(), body);
     QTRY_VERIFY(visibleHintWindow() != nullptr);
-    QVERIFY(!QToolTip::isVisible());
+    QVERIFY(!qtTipOnScreen());
 }
 
 // Qt shows a tooltip when a widget gets a tooltip event; the component's program never lets one
@@ -187,7 +188,7 @@ void TestPlainQtProgram::qtNeverShowsItsOwnTooltip() {
     const QPoint local = button->rect().center();
     QHelpEvent help(QEvent::ToolTip, local, button->mapToGlobal(local));
     QApplication::sendEvent(button, &help);
-    QVERIFY(!QToolTip::isVisible());
+    QVERIFY(!qtTipOnScreen());
     QCOMPARE(StateOf(tip).Text(), QStringLiteral("Writes the document."));
 }
 
@@ -232,7 +233,7 @@ void TestPlainQtProgram::itemsOfAViewShowTheirOwnHints() {
                            }),
              1);
     QCOMPARE(StateOf(tip).Text(), QString("The second item."));
-    QVERIFY(!QToolTip::isVisible());
+    QVERIFY(!qtTipOnScreen());
 }
 
 // A tooltip that opens a header and never closes it was written for Qt, not for the component: it
@@ -252,7 +253,7 @@ void TestPlainQtProgram::unclosedHeaderShowsWhole() {
     QCOMPARE(StateOf(tip).Header(), QString());
     QCOMPARE(StateOf(tip).Text(), text);
     QCOMPARE(reported, QStringList());
-    QVERIFY(!QToolTip::isVisible());
+    QVERIFY(!qtTipOnScreen());
 }
 
 // The application object made by Init goes in the QApplication's destructor, with the hint window

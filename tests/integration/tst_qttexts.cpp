@@ -2,6 +2,7 @@
 // exactly its text, read back through the window's accessible name and its picture, with "&" and
 // "|" as characters, rich text as rich text, and no other window.
 
+#include "QtTipOnScreen.h"
 #include "TLumatip.h"
 #include "TLumatipState.h"
 #include "TZelvarGradient.h"
@@ -41,7 +42,7 @@ constexpr int kInkDistance = 60;
 int visibleTopLevelWindows() {
     int count = 0;
     for (QWidget* window : QApplication::topLevelWidgets())
-        count += window->isVisible() ? 1 : 0;
+        count += window->isVisible() && !window->testAttribute(Qt::WA_DontShowOnScreen) ? 1 : 0;
     return count;
 }
 
@@ -207,7 +208,7 @@ void TestQtTexts::textShowsExactly() {
     // No other window, no dialog, and the program goes on.
     QCOMPARE(visibleTopLevelWindows(), 2);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
-    QVERIFY(!QToolTip::isVisible());
+    QVERIFY(!qtTipOnScreen());
     QCursor::setPos(QPoint(600, 500));
     QTRY_COMPARE(StateOf(tip).HintWindow(), HWND(0));
 }

@@ -1,6 +1,7 @@
 // A Qt program in another language, with Qt's own translations loaded: the tooltips of Qt's own
 // widgets (a file dialog's tool buttons) show as hints in exactly the translated text.
 
+#include "QtTipOnScreen.h"
 #include "TLumatip.h"
 #include "TLumatipState.h"
 #include "windows/WindowApi.h"
@@ -87,7 +88,7 @@ void TestTranslatedProgram::toolTipsOfQtsWidgetsShowTranslated() {
         QCOMPARE(StateOf(tip).Text(), translated);
         QCOMPARE(classlib::win32::WindowWidget(StateOf(tip).HintWindow())->accessibleName(),
                  translated);
-        QVERIFY(!QToolTip::isVisible());
+        QVERIFY(!qtTipOnScreen());
         // Off the buttons, so that the next one's hint is a new one.
         QCursor::setPos(dialog.mapToGlobal(QPoint(dialog.width() / 2, dialog.height() - 5)));
         QTRY_COMPARE(StateOf(tip).HintWindow(), classlib::win32::HWND(0));

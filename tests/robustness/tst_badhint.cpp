@@ -179,6 +179,7 @@ void TestBadHint::unclosedHeaderIsReportedAndTheNextHintShows() {
     Application->SetHint(text);
     THintInfo info;
     info.HintStr = text;
+    info.Request = Application->MakeHintRequest(nullptr, Application->Mouse().CursorPos());
     QVERIFY(!Application->ActivateHint(info));
     QCOMPARE(reported,
              QStringList{QString("%1: Range check error").arg(typeid(ERangeError).name())});

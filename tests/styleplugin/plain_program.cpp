@@ -104,6 +104,15 @@ QPalette darkPalette() {
     return palette;
 }
 
+// Qt's tooltip label on the screen; a Lumatip hint keeps it up but never maps it.
+bool qtTipOnScreen() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->inherits("QTipLabel") && top->isVisible() &&
+            !top->testAttribute(Qt::WA_DontShowOnScreen))
+            return true;
+    return false;
+}
+
 bool hintUp() {
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->isVisible() && top->windowTitle() == QLatin1String(HintTitle))
@@ -116,12 +125,12 @@ void probe(const char* what, const QPoint& pos) {
     QCursor::setPos(OffTheWindow);
     // The last probe's hint goes first, so that what comes up below is this place's own.
     QTest::qWait(SettleMs);
-    if (!QTest::qWaitFor([] { return !hintUp() && !QToolTip::isVisible(); }, HintWaitMs))
+    if (!QTest::qWaitFor([] { return !hintUp() && !qtTipOnScreen(); }, HintWaitMs))
         std::printf("%s: the last hint stayed up\n", what);
     QCursor::setPos(pos);
-    const bool any = QTest::qWaitFor([] { return hintUp() || QToolTip::isVisible(); }, HintWaitMs);
+    const bool any = QTest::qWaitFor([] { return hintUp() || qtTipOnScreen(); }, HintWaitMs);
     std::printf("%s: lumatip=%s qt=%s\n", what, any && hintUp() ? "yes" : "no",
-                QToolTip::isVisible() ? "yes" : "no");
+                qtTipOnScreen() ? "yes" : "no");
 }
 
 QPoint centreOf(const QWidget* widget) {

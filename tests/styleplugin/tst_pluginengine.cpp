@@ -4,6 +4,7 @@
 
 #include "HintWindows.h"
 #include "LumatipHints.h"
+#include "QtTipOnScreen.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -79,7 +80,7 @@ bool TestPluginEngine::restOn(const QWidget* widget) {
     QCursor::setPos(centreOf(widget));
     if (!QTest::qWaitFor([] { return visibleHintWindows() > 0; }))
         return false;
-    return visibleHintWindows() == 1 && hintEngines() == 1 && !QToolTip::isVisible();
+    return visibleHintWindows() == 1 && hintEngines() == 1 && !qtTipOnScreen();
 }
 
 void TestPluginEngine::cleanup() {

@@ -127,7 +127,7 @@ private slots:
     void hintIsNeverDueBeforeItsPause_data();
     void hintIsNeverDueBeforeItsPause();
     void hintSetWhileTheMouseRestsIsReadAtOnce();
-    void toolTipIsNotAskedForAtEveryMove();
+    void toolTipIsAskedOncePerRest();
     void qtTextShowsInTheActiveWindowOnly_data();
     void qtTextShowsInTheActiveWindowOnly();
     void qtTextPassesNoCodePageOnItsWay_data();
@@ -178,6 +178,7 @@ void TestApplicationHints::hintFollowsTheControlUnderTheMouse() {
     QCOMPARE(QCursor::pos(), form->first->mapToGlobal(QPoint(5, 5)));
     QTRY_COMPARE(app->Hint(), std::string("Long A"));
 
+    // A Qt widget has no hint until it answers Qt's question at rest.
     HintWindow::pointAt(form->plain);
     QTRY_COMPARE(app->Hint(), std::string("<b>Bold</b> tip"));
 
@@ -188,7 +189,7 @@ void TestApplicationHints::hintFollowsTheControlUnderTheMouse() {
     // The window's own area has no hint.
     QCursor::setPos(form->window->mapToGlobal(QPoint(390, 90)));
     QTRY_COMPARE(app->Hint(), std::string());
-    QCOMPARE(hintChanges, (std::vector<std::string>{"Long A", "<b>Bold</b> tip", "Panel", ""}));
+    QCOMPARE(hintChanges, (std::vector<std::string>{"Long A", "", "<b>Bold</b> tip", "Panel", ""}));
 }
 
 void TestApplicationHints::hintChangedOnlyWhenTextChanges() {
@@ -198,9 +199,10 @@ void TestApplicationHints::hintChangedOnlyWhenTextChanges() {
         app->CheckHint();
         QCOMPARE(app->Hint(), std::string("Long A"));
     }
+    // A Qt widget the mouse only passes is asked nothing: no hint.
     HintWindow::deliverAt(form->plain);
     app->CheckHint();
-    QCOMPARE(hintChanges, (std::vector<std::string>{"Long A", "<b>Bold</b> tip"}));
+    QCOMPARE(hintChanges, (std::vector<std::string>{"Long A", ""}));
 
     // A hint the program sets raises the event and stays until the mouse points elsewhere.
     app->SetHint("set by the program");
@@ -208,8 +210,7 @@ void TestApplicationHints::hintChangedOnlyWhenTextChanges() {
     QCOMPARE(app->Hint(), std::string("set by the program"));
     HintWindow::deliverAt(form->first);
     app->CheckHint();
-    QCOMPARE(hintChanges, (std::vector<std::string>{"Long A", "<b>Bold</b> tip",
-                                                    "set by the program", "Long A"}));
+    QCOMPARE(hintChanges, (std::vector<std::string>{"Long A", "", "set by the program", "Long A"}));
 }
 
 void TestApplicationHints::showHintAfterPauseWithShortPart() {
@@ -313,8 +314,11 @@ void TestApplicationHints::handlerExceptionGoesToOnExceptionAndLoopGoesOn() {
     // The standard hint stays hidden when the show-hint handler failed.
     QVERIFY(!QToolTip::isVisible());
 
+    // Onto a Qt widget, which has no hint before it answers at rest, and its answer.
     HintWindow::pointAt(form->plain);
-    QTRY_COMPARE(messages.size(), std::size_t(4));
+    QTRY_COMPARE(messages.size(), std::size_t(5));
+    QCOMPARE(std::vector<std::string>(messages.begin() + 2, messages.end()),
+             (std::vector<std::string>{"hint handler failed", "hint handler failed", ""}));
     QCOMPARE(app->Hint(), std::string("<b>Bold</b> tip"));
 }
 
@@ -357,40 +361,25 @@ void TestApplicationHints::hintSetWhileTheMouseRestsIsReadAtOnce() {
     QCOMPARE(app->HintDialect(), THintDialect::ClassLibrary);
 }
 
-// Asking a widget for its tooltip makes Qt lay the text out, at a cost that grows with the text: a
-// widget's own tooltip is read where it is, a parent's that answers for a child is asked for once
-// while the mouse moves over the child, and again once it changes.
-void TestApplicationHints::toolTipIsNotAskedForAtEveryMove() {
+// Qt asks a widget for its tooltip once the mouse rests, never while it moves: so do the hints,
+// also where a parent answers for a child, and the child's moves still end in one question.
+void TestApplicationHints::toolTipIsAskedOncePerRest() {
     CountingLabel* label = form->plain;
     auto* child = new QLabel("child", label);
     child->setGeometry(0, 0, 50, 40);
     child->show();
-    for (int x = 5; x < 45; x += 5) {
-        HintWindow::deliverAt(child, QPoint(x, 10));
-        app->CheckHint();
+    for (QWidget* over : {static_cast<QWidget*>(child), static_cast<QWidget*>(label)}) {
+        const int before = label->toolTipEvents;
+        for (int x = 5; x < 45; x += 5) {
+            HintWindow::deliverAt(over, QPoint(x, 10));
+            app->CheckHint();
+        }
+        QCOMPARE(label->toolTipEvents, before);
+        QTRY_COMPARE(app->Hint(), std::string("<b>Bold</b> tip"));
+        QTRY_VERIFY(!app->HintTracker()->TimerActive());
+        QCOMPARE(label->toolTipEvents, before + 1);
+        child->hide();
     }
-    QCOMPARE(app->Hint(), std::string("<b>Bold</b> tip"));
-    QCOMPARE(label->toolTipEvents, 1);
-
-    label->setToolTip("Changed tip");
-    QTRY_COMPARE(app->Hint(), std::string("Changed tip"));
-    QCOMPARE(label->toolTipEvents, 2);
-
-    // Changed while the mouse is away, it is read anew when the mouse comes back.
-    QCursor::setPos(form->window->mapToGlobal(QPoint(390, 90)));
-    QTRY_COMPARE(app->Hint(), std::string());
-    label->setToolTip("Changed again");
-    HintWindow::pointAt(child);
-    QTRY_COMPARE(app->Hint(), std::string("Changed again"));
-
-    // Over the widget itself, its own tooltip is read without asking.
-    delete child;
-    for (int x = 5; x < 45; x += 5) {
-        HintWindow::deliverAt(label, QPoint(x, 10));
-        app->CheckHint();
-    }
-    QCOMPARE(app->Hint(), std::string("Changed again"));
-    QCOMPARE(label->toolTipEvents, 3);
 }
 
 void TestApplicationHints::qtTextShowsInTheActiveWindowOnly_data() {
@@ -427,9 +416,11 @@ void TestApplicationHints::qtTextShowsInTheActiveWindowOnly() {
     QVERIFY(!other.isActiveWindow());
 
     HintWindow::pointAt(label);
-    QTRY_COMPARE(app->Hint(), std::string("Other"));
     // The rest is over once no timer of the hint machinery runs.
+    QTRY_VERIFY(app->HintTracker()->TimerActive());
     QTRY_VERIFY(!app->HintTracker()->TimerActive());
+    // Qt asks no widget of an inactive window, which then has no hint.
+    QCOMPARE(app->Hint(), std::string(shown ? "Other" : ""));
     QCOMPARE(showHintCalls.size(), std::size_t(shown ? 1 : 0));
 }
 
@@ -457,8 +448,9 @@ void TestApplicationHints::qtTextPassesNoCodePageOnItsWay() {
     form->plain->setToolTip(text);
     app->SetOnHint(nullptr);
     std::vector<QString> told;
-    app->SetOnShowHint([&](std::string&, bool&, THintInfo& info) { told.push_back(info.HintText); },
-                       nullptr, TShowHintReads::HintInfo);
+    app->SetOnShowHint(
+        [&](std::string&, bool&, THintInfo& info) { told.push_back(info.Request.Text); },
+        TShowHintReads::HintInfo);
 
     const std::uint64_t before = TCodePage::Conversions();
     for (int x = 5; x < 45; x += 5) {

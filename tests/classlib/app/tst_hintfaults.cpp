@@ -2,6 +2,7 @@
 // callback of the hint machinery, and a show-hint handler that destroys the control it is told
 // about.
 
+#include "QtTipOnScreen.h"
 #include "app/TApplication.h"
 #include "strings/Exceptions.h"
 #include "strings/TCodePage.h"
@@ -118,7 +119,7 @@ void TestHintFaults::controlDestroyedByHandlerIsNotShown() {
     info.CursorRect = {0, 0, kLabelGeometry.width(), kLabelGeometry.height()};
     QVERIFY(!app->ActivateHint(info));
     QVERIFY(label.isNull());
-    QVERIFY(!QToolTip::isVisible());
+    QVERIFY(!qtTipOnScreen());
 }
 
 QTEST_MAIN(TestHintFaults)

@@ -5,6 +5,7 @@
 #include "TLumatip.h"
 #include "TLumatipState.h"
 #include "app/TApplication.h"
+#include "app/THintSource.h"
 #include "app/THintTracker.h"
 #include "strings/TCodePage.h"
 #include "windows/WindowApi.h"
@@ -15,10 +16,13 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTableWidget>
@@ -152,6 +156,71 @@ QWidget* visibleQtToolTip() {
     return nullptr;
 }
 
+// Rewrites the tooltips of tool buttons as a desktop framework's helper does: the action's text
+// with its shortcut above "Press Shift for more.", and on Shift, while the tip is up, the
+// action's longer text in a new showText.
+class FrameworkToolTipHelper : public QObject {
+public:
+    static QString shortTip(const QAction* action) {
+        return QStringLiteral("%1 (%2)\nPress Shift for more.")
+            .arg(action->text(), action->shortcut().toString(QKeySequence::NativeText));
+    }
+
+    int toolTipEvents = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ToolTip) {
+            auto* button = qobject_cast<QToolButton*>(watched);
+            if (button == nullptr || button->defaultAction() == nullptr)
+                return false;
+            ++toolTipEvents;
+            FButton = button;
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                               shortTip(button->defaultAction()), button);
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Shift && FButton != nullptr &&
+            QToolTip::isVisible())
+            QToolTip::showText(QCursor::pos(), FButton->defaultAction()->whatsThis(), FButton);
+        return false;
+    }
+
+private:
+    QPointer<QToolButton> FButton;
+};
+
+constexpr QPoint kKeyTipSpot(30, 10);
+const QString kKeyTip = QStringLiteral("Shown from the keyboard");
+
+// Shows a tip from the keyboard, at a point of its own, wherever the mouse is.
+class KeyTipButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() != Qt::Key_T)
+            return QPushButton::keyPressEvent(event);
+        QToolTip::showText(mapToGlobal(kKeyTipSpot), kKeyTip, this);
+    }
+};
+
+// Qt's tooltip label, up or not, on screen or not.
+QWidget* qtTipLabel() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->inherits("QTipLabel") && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+// How a program's tip comes to its end.
+enum class Ending { HideText, MouseLeavesRect, MouseLeavesWidget, DisplayTimeOver, Deactivated };
+constexpr QRect kTipRect(0, 0, 20, 20);
+constexpr int kDisplayTimeMs = 150;
+const QString kProgramTip = QStringLiteral("•Program•Its own tip");
+
 std::string ansi(const QString& text) {
     return TCodePage::FromUnicode(text);
 }
@@ -160,6 +229,7 @@ std::string ansi(const QString& text) {
 
 Q_DECLARE_METATYPE(SourceFactory)
 Q_DECLARE_METATYPE(std::string)
+Q_DECLARE_METATYPE(Ending)
 
 class TestToolTipSources : public QObject {
     Q_OBJECT
@@ -179,6 +249,10 @@ private slots:
     void programsOwnShowTextIsTheHint();
     void controlIsTheReceiverNotTheCursorsNeighbour();
     void noTimerRunsAtRest();
+    void qtTipEndsAsQtEndsIt_data();
+    void qtTipEndsAsQtEndsIt();
+    void frameworkHelpersTextAndItsShiftExpansion();
+    void keyShowTextIsPlacedForItsPos();
 
 private:
     void addSources();
@@ -267,7 +341,6 @@ void TestToolTipSources::sourceIsTheApplicationsHint() {
     QTRY_COMPARE(app->Hint(), longHint);
     QTRY_COMPARE(showHintStrings.size(), std::size_t(1));
     QCOMPARE(showHintStrings.front(), shortHint);
-    QVERIFY(!QToolTip::isVisible());
     QCOMPARE(visibleQtToolTip(), nullptr);
 }
 
@@ -307,7 +380,9 @@ void TestToolTipSources::sourceShowsInALumatipWindow() {
     const HintLayout::ParsedHint expected = HintLayout::ParseQtHint(TCodePage::ToUnicode(longHint));
     QCOMPARE(StateOf(tip).Header(), expected.Header);
     QCOMPARE(StateOf(tip).Text(), expected.Body);
-    QVERIFY(!QToolTip::isVisible());
+    // Qt's tip stands for the hint, and never maps.
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), TCodePage::ToUnicode(longHint));
     QCOMPARE(visibleQtToolTip(), nullptr);
 }
 
@@ -359,7 +434,6 @@ void TestToolTipSources::programsOwnShowTextIsTheHint() {
     QTRY_COMPARE(app->Hint(), ansi(tip));
     QTRY_COMPARE(showHintStrings.size(), std::size_t(1));
     QCOMPARE(showHintStrings.front(), ansi(tip));
-    QVERIFY(!QToolTip::isVisible());
     QCOMPARE(visibleQtToolTip(), nullptr);
 }
 
@@ -371,10 +445,12 @@ void TestToolTipSources::controlIsTheReceiverNotTheCursorsNeighbour() {
     window->setGeometry(kWindowGeometry);
     auto* left = new QPushButton("left", window.get());
     left->setGeometry(0, 0, 100, 40);
-    left->setToolTip("Left");
+    THintSource::SetHint(left, "Left");
+    THintSource::SetShowHint(left, true);
     auto* right = new QPushButton("right", window.get());
     right->setGeometry(100, 0, 100, 40);
-    right->setToolTip("Right");
+    THintSource::SetHint(right, "Right");
+    THintSource::SetShowHint(right, true);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
@@ -397,6 +473,126 @@ void TestToolTipSources::noTimerRunsAtRest() {
     restOn(spot);
     QTRY_COMPARE(showHintStrings.size(), std::size_t(1));
     QVERIFY(!app->HintTracker()->TimerActive());
+}
+
+void TestToolTipSources::qtTipEndsAsQtEndsIt_data() {
+    QTest::addColumn<Ending>("ending");
+    QTest::newRow("hideText") << Ending::HideText;
+    QTest::newRow("mouse leaves showText's rect") << Ending::MouseLeavesRect;
+    QTest::newRow("mouse leaves the widget") << Ending::MouseLeavesWidget;
+    QTest::newRow("msecDisplayTime over") << Ending::DisplayTimeOver;
+    QTest::newRow("window deactivated") << Ending::Deactivated;
+}
+
+// A program's tip is the hint for as long as Qt keeps its tip, which never maps, and QToolTip
+// tells the truth about it all along.
+void TestToolTipSources::qtTipEndsAsQtEndsIt() {
+    QFETCH(Ending, ending);
+    TLumatip tip(nullptr);
+    tip.SetShowDelay(kPauseMs);
+    tip.Init();
+    const Spot spot = build(widgetToolTip);
+    QVERIFY(spot.widget != nullptr);
+    auto* button = static_cast<QPushButton*>(spot.widget);
+    button->setToolTip({});
+    QWidget other;
+    other.setGeometry(kWindowGeometry.translated(0, kWindowGeometry.height() + 50));
+    QCursor::setPos(button->mapToGlobal(spot.local));
+
+    QToolTip::showText(button->mapToGlobal(spot.local), kProgramTip, button,
+                       ending == Ending::MouseLeavesRect ? kTipRect : QRect(),
+                       ending == Ending::DisplayTimeOver ? kDisplayTimeMs : -1);
+    QTRY_VERIFY(tip.HintWindow() != 0);
+    QCOMPARE(tip.Text(), QStringLiteral("Its own tip"));
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), kProgramTip);
+    QCOMPARE(visibleQtToolTip(), nullptr);
+
+    switch (ending) {
+    case Ending::HideText:
+        QToolTip::hideText();
+        break;
+    case Ending::MouseLeavesRect:
+        QCursor::setPos(button->mapToGlobal(kTipRect.bottomRight() + QPoint(10, 10)));
+        break;
+    case Ending::MouseLeavesWidget:
+        QCursor::setPos(window->mapToGlobal(QPoint(5, 5)));
+        break;
+    case Ending::DisplayTimeOver:
+        break;
+    case Ending::Deactivated:
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        break;
+    }
+    QTRY_COMPARE(tip.HintWindow(), classlib::win32::HWND(0));
+    QTRY_VERIFY(!QToolTip::isVisible());
+    QCOMPARE(visibleQtToolTip(), nullptr);
+}
+
+// A framework's application filter answers the one tooltip event of the rest with the action's
+// text and shortcut, and a new showText on Shift while the hint is up gives the hint its text.
+// The rest is longer than Qt's own wake-up, which the helper must never see.
+void TestToolTipSources::frameworkHelpersTextAndItsShiftExpansion() {
+    TLumatip tip(nullptr);
+    tip.SetShowDelay(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay) + kPauseMs);
+    tip.Init();
+    FrameworkToolTipHelper helper;
+    qApp->installEventFilter(&helper);
+    window = std::make_unique<QWidget>();
+    window->setGeometry(kWindowGeometry);
+    auto* bar = new QToolBar(window.get());
+    bar->setGeometry(kControlGeometry.x(), kControlGeometry.y(), kControlGeometry.width(), 40);
+    QAction* save = bar->addAction("Save");
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    save->setWhatsThis(QStringLiteral("•Save•Writes the document to disk in its own format."));
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+
+    QCursor::setPos(bar->widgetForAction(save)->mapToGlobal(QPoint(8, 8)));
+    QTRY_VERIFY(tip.HintWindow() != 0);
+    QCOMPARE(tip.Text(), FrameworkToolTipHelper::shortTip(save));
+    QCOMPARE(helper.toolTipEvents, 1);
+
+    QTest::keyPress(window.get(), Qt::Key_Shift);
+    QTRY_COMPARE(tip.Text(), QStringLiteral("Writes the document to disk in its own format."));
+    QCOMPARE(tip.Header(), QStringLiteral("Save"));
+    QVERIFY(tip.HintWindow() != 0);
+    QCOMPARE(QToolTip::text(), save->whatsThis());
+    QCOMPARE(helper.toolTipEvents, 1);
+    QCOMPARE(visibleQtToolTip(), nullptr);
+    QTest::keyRelease(window.get(), Qt::Key_Shift);
+    qApp->removeEventFilter(&helper);
+}
+
+// showText from a key, with the mouse far away: the hint goes where Qt placed its tip for the
+// call's point, not to the mouse nor to the screen's corner.
+void TestToolTipSources::keyShowTextIsPlacedForItsPos() {
+    TLumatip tip(nullptr);
+    tip.SetShowDelay(kPauseMs);
+    tip.Init();
+    window = std::make_unique<QWidget>();
+    window->setGeometry(kWindowGeometry);
+    auto* button = new KeyTipButton("Keys", window.get());
+    button->setGeometry(kControlGeometry);
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    button->setFocus();
+    QCursor::setPos(kOutside);
+
+    QTest::keyClick(button, Qt::Key_T);
+    QTRY_VERIFY(tip.HintWindow() != 0);
+    QCOMPARE(tip.Text(), kKeyTip);
+    const QWidget* label = qtTipLabel();
+    QVERIFY(label != nullptr);
+    QCOMPARE(QPoint(tip.HintLeft(), tip.HintTop()), label->pos());
+    const QPoint pos = button->mapToGlobal(kKeyTipSpot);
+    QVERIFY(tip.HintLeft() >= pos.x() && tip.HintTop() >= pos.y());
+    QVERIFY((QPoint(tip.HintLeft(), tip.HintTop()) - pos).manhattanLength() < 40);
+    QCOMPARE(visibleQtToolTip(), nullptr);
 }
 
 QTEST_MAIN(TestToolTipSources)
