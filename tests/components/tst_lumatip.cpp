@@ -316,17 +316,18 @@ void TestLumatip::windowRegionIsMadeOncePerSize() {
     tip.SetSmart(true);
     f.requestHint(trackBar4Hint);
     f.tick();
-    const TRegion* collapsed = WindowRegion(tip.HintWindow());
+    const TRegion* collapsed = WindowRegion(StateOf(tip).HintWindow());
     QVERIFY(collapsed != nullptr);
     f.tick(HintLayout::AnimStart / HintLayout::AnimStepSize - 1);
-    QCOMPARE(tip.AnimStep(), 0);
-    QCOMPARE(WindowRegion(tip.HintWindow()), collapsed);
+    QCOMPARE(StateOf(tip).AnimStep(), 0);
+    QCOMPARE(WindowRegion(StateOf(tip).HintWindow()), collapsed);
 
     // A region is made while the old one still shapes the window, so a new one is another object.
     tip.OnExpandTimer(nullptr);
-    const TRegion* expanded = WindowRegion(tip.HintWindow());
+    const TRegion* expanded = WindowRegion(StateOf(tip).HintWindow());
     QVERIFY(expanded != collapsed);
-    QCOMPARE(expanded->Bounds(), (TRect{0, 0, tip.FullWidth() + 1, tip.FullHeight() + 1}));
+    QCOMPARE(expanded->Bounds(),
+             (TRect{0, 0, StateOf(tip).FullWidth() + 1, StateOf(tip).FullHeight() + 1}));
 }
 
 // The region a tick makes for a window that is gone goes back, not astray (the leak checker of
@@ -335,12 +336,12 @@ void TestLumatip::tickAfterTheWindowIsGoneKeepsNoRegion() {
     LumatipFixture f;
     TLumatip& tip = *f.tip;
     f.requestHint(edit1Hint);
-    const HWND window = tip.HintWindow();
+    const HWND window = StateOf(tip).HintWindow();
     QVERIFY(DestroyWindow(window));
     f.tick(2);
     QCOMPARE(WindowRegion(window), nullptr);
     tip.HideHint();
-    QCOMPARE(tip.HintWindow(), HWND(0));
+    QCOMPARE(StateOf(tip).HintWindow(), HWND(0));
 }
 
 void TestLumatip::windowRegionIsExactlyTheWindow_data() {

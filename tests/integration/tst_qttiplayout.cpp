@@ -5,6 +5,7 @@
 #include "LumatipHints.h"
 #include "LumatipHintsComponent.h"
 #include "TLumatip.h"
+#include "TLumatipState.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -159,9 +160,10 @@ void TestQtTipLayout::hintTakesQtsTooltipWidthAndPlace() {
     hints->setEnabled(true);
     target->setToolTip(text);
     QCursor::setPos(at);
-    QTRY_VERIFY(tip() != nullptr && tip()->HintWindow() != 0);
-    QCOMPARE(QPoint(tip()->Request().Cursor.X, tip()->Request().Cursor.Y), at);
-    const QRect ours(tip()->HintLeft(), tip()->HintTop(), tip()->HintWidth(), tip()->HintHeight());
+    QTRY_VERIFY(tip() != nullptr && StateOf(tip()).HintWindow() != 0);
+    QCOMPARE(QPoint(StateOf(tip()).Request().Cursor.X, StateOf(tip()).Request().Cursor.Y), at);
+    const QRect ours(StateOf(tip()).HintLeft(), StateOf(tip()).HintTop(),
+                     StateOf(tip()).HintWidth(), StateOf(tip()).HintHeight());
     const QString figures = QStringLiteral("hint %1x%2 at %3,%4; Qt's tooltip %5x%6 at %7,%8")
                                 .arg(ours.width())
                                 .arg(ours.height())

@@ -502,8 +502,8 @@ void TestToolTipSources::qtTipEndsAsQtEndsIt() {
     QToolTip::showText(button->mapToGlobal(spot.local), kProgramTip, button,
                        ending == Ending::MouseLeavesRect ? kTipRect : QRect(),
                        ending == Ending::DisplayTimeOver ? kDisplayTimeMs : -1);
-    QTRY_VERIFY(tip.HintWindow() != 0);
-    QCOMPARE(tip.Text(), QStringLiteral("Its own tip"));
+    QTRY_VERIFY(StateOf(tip).HintWindow() != 0);
+    QCOMPARE(StateOf(tip).Text(), QStringLiteral("Its own tip"));
     QVERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), kProgramTip);
     QCOMPARE(visibleQtToolTip(), nullptr);
@@ -526,7 +526,7 @@ void TestToolTipSources::qtTipEndsAsQtEndsIt() {
         QVERIFY(QTest::qWaitForWindowActive(&other));
         break;
     }
-    QTRY_COMPARE(tip.HintWindow(), classlib::win32::HWND(0));
+    QTRY_COMPARE(StateOf(tip).HintWindow(), classlib::win32::HWND(0));
     QTRY_VERIFY(!QToolTip::isVisible());
     QCOMPARE(visibleQtToolTip(), nullptr);
 }
@@ -552,14 +552,15 @@ void TestToolTipSources::frameworkHelpersTextAndItsShiftExpansion() {
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
 
     QCursor::setPos(bar->widgetForAction(save)->mapToGlobal(QPoint(8, 8)));
-    QTRY_VERIFY(tip.HintWindow() != 0);
-    QCOMPARE(tip.Text(), FrameworkToolTipHelper::shortTip(save));
+    QTRY_VERIFY(StateOf(tip).HintWindow() != 0);
+    QCOMPARE(StateOf(tip).Text(), FrameworkToolTipHelper::shortTip(save));
     QCOMPARE(helper.toolTipEvents, 1);
 
     QTest::keyPress(window.get(), Qt::Key_Shift);
-    QTRY_COMPARE(tip.Text(), QStringLiteral("Writes the document to disk in its own format."));
-    QCOMPARE(tip.Header(), QStringLiteral("Save"));
-    QVERIFY(tip.HintWindow() != 0);
+    QTRY_COMPARE(StateOf(tip).Text(),
+                 QStringLiteral("Writes the document to disk in its own format."));
+    QCOMPARE(StateOf(tip).Header(), QStringLiteral("Save"));
+    QVERIFY(StateOf(tip).HintWindow() != 0);
     QCOMPARE(QToolTip::text(), save->whatsThis());
     QCOMPARE(helper.toolTipEvents, 1);
     QCOMPARE(visibleQtToolTip(), nullptr);
@@ -584,14 +585,14 @@ void TestToolTipSources::keyShowTextIsPlacedForItsPos() {
     QCursor::setPos(kOutside);
 
     QTest::keyClick(button, Qt::Key_T);
-    QTRY_VERIFY(tip.HintWindow() != 0);
-    QCOMPARE(tip.Text(), kKeyTip);
+    QTRY_VERIFY(StateOf(tip).HintWindow() != 0);
+    QCOMPARE(StateOf(tip).Text(), kKeyTip);
     const QWidget* label = qtTipLabel();
     QVERIFY(label != nullptr);
-    QCOMPARE(QPoint(tip.HintLeft(), tip.HintTop()), label->pos());
+    QCOMPARE(QPoint(StateOf(tip).HintLeft(), StateOf(tip).HintTop()), label->pos());
     const QPoint pos = button->mapToGlobal(kKeyTipSpot);
-    QVERIFY(tip.HintLeft() >= pos.x() && tip.HintTop() >= pos.y());
-    QVERIFY((QPoint(tip.HintLeft(), tip.HintTop()) - pos).manhattanLength() < 40);
+    QVERIFY(StateOf(tip).HintLeft() >= pos.x() && StateOf(tip).HintTop() >= pos.y());
+    QVERIFY((QPoint(StateOf(tip).HintLeft(), StateOf(tip).HintTop()) - pos).manhattanLength() < 40);
     QCOMPARE(visibleQtToolTip(), nullptr);
 }
 
