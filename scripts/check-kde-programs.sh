@@ -261,6 +261,24 @@ no_tip_up() {
   ! any_tip_up
 }
 
+# What is mapped besides the main window: "lumatip" for a hint, else the window's type
+# (TOOLTIP for Qt's tip, and KDE's longer text after Shift may come as a what's-this popup).
+mapped_kinds() {
+  local id kind kinds=()
+  for id in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
+    [ "$((id))" = "$((window))" ] && continue
+    viewable "$id" || continue
+    if [[ $(xprop -id "$id" WM_CLASS 2>/dev/null) == *'"LumatipClass"'* ]]; then
+      kinds+=(lumatip)
+    else
+      kind=$(xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | sed -n 's/.*_NET_WM_WINDOW_TYPE_\([A-Z_]*\).*/\1/p')
+      kinds+=("${kind:-untyped}")
+    fi
+  done
+  local IFS=,
+  echo "${kinds[*]:-none}"
+}
+
 # The text of the last hint the plugin logged after line $1 of the program's log.
 logged_text() {
   tail -n +"$(($1 + 1))" "$work/program.log" | sed -n 's/^.*hint shown: header "\(.*\)" text "\(.*\)"$/\2/p' | tail -n 1
@@ -276,7 +294,7 @@ main_window() {
 
 # Starts $program under dbus-run-session with the environment's variables and the plugin or not.
 start_kde_program() {
-  local vars=(QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="lumatip.debug=true")
+  local vars=(QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="lumatip.debug=true" XDG_RUNTIME_DIR="$work/runtime")
   [ "$environment" = plasma ] && vars+=(QT_QPA_PLATFORMTHEME=kde XDG_CURRENT_DESKTOP=KDE)
   [ "$plugin" = on ] && vars+=(QT_QPA_GENERIC_PLUGINS=lumatip QT_PLUGIN_PATH="$plugins")
   env "${vars[@]}" dbus-run-session -- "$program" >"$work/program.log" 2>&1 &
@@ -298,7 +316,7 @@ stop_kde_program() {
 
 # Rests on button $1 ("x y"), records what shows, presses Shift and records the text again.
 try_button() {
-  local point mark lumatip=no qt=no text="-" shifted="-" after=no
+  local point mark lumatip=no qt=no text="-" shifted="-" after=-
   read -ra point <<<"$1"
   xdotool mousemove "$away_x" "$away_y"
   wait_for "$react_limit" no_tip_up || true
@@ -315,11 +333,11 @@ try_button() {
     mark=$(log_lines)
     xdotool key shift
     sleep "$((shift_wait_tenths / 10))"
-    any_tip_up && after=yes
+    after=$(mapped_kinds)
     [ "$plugin" = on ] && shifted=$(logged_text "$mark")
     screenshot "$out/$row-shift$2.png"
   fi
-  printf '%-7s %-7s %-3s %-6s %-4s %-7s %-5s %s => %s\n' "$environment" "$program" "$plugin" "$1" \
+  printf '%-7s %-7s %-3s %-7s %-4s %-6s %-16s %s => %s\n' "$environment" "$program" "$plugin" "$1" \
     "$lumatip" "$qt" "$after" "${text:-(none)}" "${shifted:-(none)}" >>"$out/table.txt"
 }
 
@@ -353,10 +371,11 @@ inside_main() {
   set +e
   mkdir -p "$out"
   work=$(mktemp -d)
+  mkdir -m 700 "$work/runtime"
   # shellcheck source=tests/demo/e2e_lib.sh
   source "$(dirname "$0")/e2e_lib.sh"
   trap stop_all EXIT
-  printf '%-7s %-7s %-3s %-6s %-4s %-7s %-5s %s\n' env program plg button hint qt-tip shift \
+  printf '%-7s %-7s %-3s %-7s %-4s %-6s %-16s %s\n' env program plg button hint qt-tip "after Shift" \
     "hint text => after Shift" >"$out/table.txt"
   : >"$out/looks.txt"
   start_xvfb
