@@ -216,12 +216,15 @@ outside_main() {
 
 # ---- inside the root, as the user -------------------------------------------------------------
 
-# Tool bar buttons to rest on, as "x y" in the program's window, which Xvfb without a window
-# manager puts at the screen's top left.
+# Tool bar buttons to rest on, as "x y" in the window of program $2 in environment $1, which Xvfb
+# without a window manager puts at the screen's top left. The platform theme changes the tool
+# bars: text beside icons without it, icons alone in dolphin with it.
 buttons_of() {
-  case $1 in
-    dolphin) echo "16 20" "48 20" "190 20" ;;
-    kwrite) echo "16 45" "48 45" "80 45" ;;
+  case $1-$2 in
+    bare-dolphin) echo "30 23" "180 23" "590 23" "640 23" ;;
+    plasma-dolphin) echo "30 23" "118 23" "660 23" ;;
+    bare-kwrite) echo "28 49" "80 49" ;;
+    plasma-kwrite) echo "54 53" "135 53" ;;
   esac
 }
 # Shift's answer (a new showText) comes at once; this is how long it is given.
@@ -261,12 +264,19 @@ no_tip_up() {
   ! any_tip_up
 }
 
-# What is mapped besides the main window: "lumatip" for a hint, else the window's type
+mapped_windows() {
+  local id
+  for id in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
+    viewable "$id" && echo "$id"
+  done
+}
+
+# What is mapped besides the program's windows at rest: "lumatip" for a hint, else the window's type
 # (TOOLTIP for Qt's tip, and KDE's longer text after Shift may come as a what's-this popup).
 mapped_kinds() {
   local id kind kinds=()
   for id in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
-    [ "$((id))" = "$((window))" ] && continue
+    [[ " $at_rest " == *" $id "* ]] && continue
     viewable "$id" || continue
     if [[ $(xprop -id "$id" WM_CLASS 2>/dev/null) == *'"LumatipClass"'* ]]; then
       kinds+=(lumatip)
@@ -292,25 +302,42 @@ main_window() {
   xdotool search --onlyvisible --class "$program" 2>/dev/null | head -n 1
 }
 
+main_window_up() {
+  [ -n "$(main_window)" ]
+}
+
 # Starts $program under dbus-run-session with the environment's variables and the plugin or not.
 start_kde_program() {
+  window=""
   local vars=(QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="lumatip.debug=true" XDG_RUNTIME_DIR="$work/runtime")
   [ "$environment" = plasma ] && vars+=(QT_QPA_PLATFORMTHEME=kde XDG_CURRENT_DESKTOP=KDE)
   [ "$plugin" = on ] && vars+=(QT_QPA_GENERIC_PLUGINS=lumatip QT_PLUGIN_PATH="$plugins")
   env "${vars[@]}" dbus-run-session -- "$program" >"$work/program.log" 2>&1 &
   program_pid=$!
-  wait_for "$start_limit" test -n "$(main_window)" || fail "$program did not come up: $(cat "$work/program.log")"
+  wait_for "$start_limit" main_window_up || return 1
   window=$(main_window)
   # It lays itself out after it maps its window.
   sleep 3
   # No window manager gives it the focus; Qt shows tooltips in active windows only.
   xdotool windowfocus --sync "$window"
   sleep 1
+  at_rest=$(mapped_windows | tr '\n' ' ')
 }
 
+session_gone() {
+  ! kill -0 "$program_pid" 2>/dev/null
+}
+
+# Quits the program as a user would; dbus-run-session then ends its bus. What is left after the
+# wait (the program and the bus are dbus-run-session's children) is ended.
 stop_kde_program() {
-  kill "$program_pid" 2>/dev/null || true
-  wait "$program_pid" 2>/dev/null || true
+  [ -n "$program_pid" ] || return 0
+  [ -n "${window:-}" ] && xdotool key --window "$window" ctrl+q
+  if ! wait_for "$exit_limit" session_gone; then
+    pkill -P "$program_pid"
+    kill "$program_pid" 2>/dev/null
+  fi
+  wait "$program_pid" 2>/dev/null
   program_pid=""
 }
 
@@ -336,6 +363,8 @@ try_button() {
     after=$(mapped_kinds)
     [ "$plugin" = on ] && shifted=$(logged_text "$mark")
     screenshot "$out/$row-shift$2.png"
+    # Esc closes what Shift opened and the tip, as it does for a user.
+    xdotool key Escape
   fi
   printf '%-7s %-7s %-3s %-7s %-4s %-6s %-16s %s => %s\n' "$environment" "$program" "$plugin" "$1" \
     "$lumatip" "$qt" "$after" "${text:-(none)}" "${shifted:-(none)}" >>"$out/table.txt"
@@ -344,8 +373,13 @@ try_button() {
 run_row() {
   local buttons i
   row=$environment-$program-$plugin
-  read -ra buttons <<<"$(buttons_of "$program")"
-  start_kde_program
+  read -ra buttons <<<"$(buttons_of "$environment" "$program")"
+  if ! start_kde_program; then
+    echo "$environment $program $plugin: no window came up; its log: $out/$row.log" >>"$out/table.txt"
+    cp "$work/program.log" "$out/$row.log"
+    stop_kde_program
+    return
+  fi
   import -window "$window" "$out/$row-rest.png"
   for ((i = 0; i < ${#buttons[@]} / 2; i++)); do
     try_button "${buttons[2 * i]} ${buttons[2 * i + 1]}" "$i"
