@@ -267,7 +267,7 @@ no_tip_up() {
 mapped_windows() {
   local id
   for id in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
-    viewable "$id" && echo "$id"
+    if viewable "$id"; then echo "$id"; fi
   done
 }
 
@@ -315,13 +315,14 @@ start_kde_program() {
   env "${vars[@]}" dbus-run-session -- "$program" >"$work/program.log" 2>&1 &
   program_pid=$!
   wait_for "$start_limit" main_window_up || return 1
-  window=$(main_window)
-  # It lays itself out after it maps its window.
+  # It lays itself out after it maps its window, and may map another first.
   sleep 3
+  window=$(main_window)
   # No window manager gives it the focus; Qt shows tooltips in active windows only.
   xdotool windowfocus --sync "$window"
   sleep 1
   at_rest=$(mapped_windows | tr '\n' ' ')
+  return 0
 }
 
 session_gone() {
@@ -332,7 +333,7 @@ session_gone() {
 # wait (the program and the bus are dbus-run-session's children) is ended.
 stop_kde_program() {
   [ -n "$program_pid" ] || return 0
-  [ -n "${window:-}" ] && xdotool key --window "$window" ctrl+q
+  [ -n "${window:-}" ] && xdotool windowfocus "$window" key ctrl+q
   if ! wait_for "$exit_limit" session_gone; then
     pkill -P "$program_pid"
     kill "$program_pid" 2>/dev/null
