@@ -272,7 +272,7 @@ mapped_windows() {
 }
 
 # What is mapped besides the program's windows at rest: "lumatip" for a hint, else the window's type
-# (TOOLTIP for Qt's tip, and KDE's longer text after Shift may come as a what's-this popup).
+# (TOOLTIP for Qt's tip; KDE's longer text after Shift comes as a what's-this popup, NORMAL).
 mapped_kinds() {
   local id kind kinds=()
   for id in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
@@ -409,7 +409,8 @@ inside_main() {
   mkdir -m 700 "$work/runtime"
   # shellcheck source=tests/demo/e2e_lib.sh
   source "$(dirname "$0")/e2e_lib.sh"
-  trap stop_all EXIT
+  program_pid=""
+  trap 'stop_kde_program; stop_all' EXIT
   printf '%-7s %-7s %-3s %-7s %-4s %-6s %-16s %s\n' env program plg button hint qt-tip "after Shift" \
     "hint text => after Shift" >"$out/table.txt"
   : >"$out/looks.txt"
