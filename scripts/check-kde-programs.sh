@@ -375,6 +375,8 @@ run_row() {
   local buttons i
   row=$environment-$program-$plugin
   read -ra buttons <<<"$(buttons_of "$environment" "$program")"
+  # The window at rest has no button under the mouse.
+  xdotool mousemove "$away_x" "$away_y"
   if ! start_kde_program; then
     echo "$environment $program $plugin: no window came up; its log: $out/$row.log" >>"$out/table.txt"
     cp "$work/program.log" "$out/$row.log"
