@@ -11,6 +11,11 @@ namespace lumatip {
 
 namespace {
 
+// A hint's text on one line of the log, its line breaks written as \n.
+QString oneLine(QString text) {
+    return text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+}
+
 void startNow() {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (application == nullptr) {
@@ -22,6 +27,12 @@ void startNow() {
         return;
     auto* hints = new LumatipHints(application);
     hints->setObjectName(QLatin1String(PluginHints::FaceName));
+    // One line per hint for scripts that watch real programs (QT_LOGGING_RULES=lumatip.debug=true).
+    QObject::connect(hints, &LumatipHints::hintShown, hints,
+                     [](const QString& header, const QString& body) {
+                         qCDebug(lcLumatipPlugins, "hint shown: header \"%s\" text \"%s\"",
+                                 qUtf8Printable(header), qUtf8Printable(oneLine(body)));
+                     });
     LumatipSettings::Load(*hints, LumatipSettings::Path());
 }
 
