@@ -4,6 +4,7 @@
 
 #include "LumatipHints.h"
 #include "LumatipHintsComponent.h"
+#include "QtTipOnScreen.h"
 #include "TLumatip.h"
 #include "TLumatipState.h"
 
@@ -177,7 +178,7 @@ void TestQtTipLayout::hintTakesQtsTooltipWidthAndPlace() {
     QVERIFY2(std::abs(ours.width() - qt.width()) <= kWidthTolerance * qt.width(),
              qPrintable(figures));
     QVERIFY2(cornerNextTo(ours, at) == cornerNextTo(qt, at), qPrintable(figures));
-    QVERIFY(qtTipLabel() == nullptr);
+    QVERIFY(!qtTipOnScreen());
 }
 
 QTEST_MAIN(TestQtTipLayout)
