@@ -16,6 +16,7 @@ fail() {
 }
 
 rm -rf "$out"
+mkdir -p "$out"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 code=0

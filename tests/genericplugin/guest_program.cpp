@@ -19,6 +19,7 @@
 // application. The exit code is 0.
 
 #include "HintWindows.h"
+#include "QtTipOnScreen.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -85,7 +86,7 @@ void probe(QPushButton& button) {
     bool qtTip = false;
     const auto look = [&most, &qtTip] {
         most = std::max(most, visibleHintWindows());
-        qtTip = qtTip || QToolTip::isVisible();
+        qtTip = qtTip || qtTipOnScreen();
         return most > 0 || qtTip;
     };
     // From off the window, so that the rest on the button follows a move, as a user's would.
