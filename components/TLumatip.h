@@ -143,7 +143,11 @@ public:
     /// The application hands its hints over here: a change of its hint text, and a hint that is
     /// due, with its request.
     ///@{
+
+    /// The application's hint text changed: a hint shown for the text before goes.
     void HintChanged() override;
+    /// A hint is due: shows `request`, which carries all of it; always true, as the component
+    /// takes every hint over.
     bool PresentHint(const THintRequest& request) override;
     ///@}
 
