@@ -107,9 +107,12 @@ if command -v pkg-config >/dev/null; then
   pc_flags=$(PKG_CONFIG_PATH="$pc_dir" pkg-config $static --cflags --libs lumatip-hints) ||
     fail "pkg-config does not know lumatip-hints"
   cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$consumers_build/CMakeCache.txt")
+  # The build's own flags (a sanitizer build's runtime, say), as the CMake consumers got them.
+  build_flags=$(sed -n 's/^CMAKE_CXX_FLAGS:[A-Z]*=//p; s/^CMAKE_EXE_LINKER_FLAGS:[A-Z]*=//p' \
+    "$consumers_build/CMakeCache.txt")
   # shellcheck disable=SC2086 # the flags are words
   "$cxx" -std=c++17 -fPIC -Wall -Wextra -Werror -DQT_NO_KEYWORDS -DQT_NO_CAST_FROM_ASCII \
-    "$consumers_source/hints_cxx17.cpp" -o "$work/hints_pkgconfig" $pc_flags \
+    $build_flags "$consumers_source/hints_cxx17.cpp" -o "$work/hints_pkgconfig" $pc_flags \
     -Wl,-rpath,"$(dirname "$(find "$prefix" -name 'liblumatiphints.*' -print -quit)")" \
     >"$work/pkgconfig-build.log" 2>&1 ||
     fail "building with pkg-config failed: $(cat "$work/pkgconfig-build.log")"
