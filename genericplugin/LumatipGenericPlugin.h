@@ -17,7 +17,7 @@ public:
 
     // For the key "lumatip": leaves the start of the hints for the application's event loop and
     // returns the token Qt keeps for the plugin until the application goes. Else nullptr.
-    QObject* create(const QString& key, const QString& specification) override;
+    QObject* create(const QString& key, const QString& parameters) override;
 };
 
 } // namespace lumatip
